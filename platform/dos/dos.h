@@ -1,0 +1,263 @@
+// The DOS namespace over POSIX: the one API product code uses for files, directories,
+// attributes, drives, the environment, machine facts and child programs.
+//
+// Paths are DOS paths ("C:\VARNOWIN\VARNOWIN.INI"; '\' and '/' both separate). Each drive
+// letter maps to a host directory (VARNO_DRIVES="C=/srv/varno/c;D=/mnt/share"; Z: is "/"
+// unless mapped; without the variable C: is $XDG_DATA_HOME/varno/drive_c). Lookup is
+// case-insensitive with the exact case preferred; new names are created as given. Every
+// failure comes back as the DOS error number (0 = success). Nothing here ever hands a
+// string to a shell.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// ---- Error numbers -------------------------------------------------------------------------
+
+using Error = uint16_t;
+
+enum ErrorNumber : Error {
+    kOk = 0,
+    kErrInvalidFunction = 1,
+    kErrFileNotFound = 2,
+    kErrPathNotFound = 3,
+    kErrTooManyOpenFiles = 4,
+    kErrAccessDenied = 5,
+    kErrInvalidHandle = 6,
+    kErrNotEnoughMemory = 8,
+    kErrBadFormat = 11,
+    kErrInvalidAccess = 12,
+    kErrInvalidDrive = 15,
+    kErrRemoveCurrentDirectory = 16,
+    kErrNotSameDevice = 17,
+    kErrNoMoreFiles = 18,
+    kErrFileExists = 80,
+    kErrShortRead = 100,   // read past the end / disk read error
+    kErrShortWrite = 101,  // disk full / disk write error
+    kErrDriveNotReady = 152,
+};
+
+// ---- Attributes ----------------------------------------------------------------------------
+
+enum Attribute : uint8_t {
+    kAttrReadOnly = 0x01,
+    kAttrHidden = 0x02,
+    kAttrSystem = 0x04,
+    kAttrVolumeLabel = 0x08,
+    kAttrDirectory = 0x10,
+    kAttrArchive = 0x20,
+};
+
+// Reads the attribute byte of a file or directory.
+Error GetAttributes(std::string_view path, uint8_t* attributes);
+// Sets read-only, hidden, system and archive (directory and volume bits are ignored).
+Error SetAttributes(std::string_view path, uint8_t attributes);
+
+// ---- Date and time -------------------------------------------------------------------------
+
+// A DOS time stamp: date = (year-1980)<<9 | month<<5 | day; time = hour<<11 | minute<<5 | second/2.
+struct DosDateTime {
+    uint16_t date = 0;
+    uint16_t time = 0;
+    bool operator==(const DosDateTime&) const = default;
+};
+
+// Local time, 2-second steps; instants before 1 January 1980 clamp to it.
+DosDateTime ToDosDateTime(std::time_t t);
+std::time_t FromDosDateTime(DosDateTime stamp);
+
+// ---- Files ---------------------------------------------------------------------------------
+
+enum class Access { kRead, kWrite, kReadWrite };
+enum class SeekFrom { kStart, kCurrent, kEnd };
+
+// An open file. Move-only; closes itself when destroyed.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Reads up to `size` bytes; `*got` tells how many (0 at the end of the file).
+    Error Read(void* buffer, size_t size, size_t* got);
+    // Reads exactly `size` bytes or fails with 100.
+    Error ReadExact(void* buffer, size_t size);
+    // Writes all `size` bytes or fails (101 when the disk is full).
+    Error Write(const void* buffer, size_t size);
+    Error Seek(int64_t offset, SeekFrom from, uint64_t* newPosition = nullptr);
+    Error Tell(uint64_t* position);
+    Error Size(uint64_t* size);
+    // Cuts the file at the current position.
+    Error Truncate();
+    Error GetTime(DosDateTime* stamp);
+    // Sets the modification time; lasts past later writes only when called after them.
+    Error SetTime(DosDateTime stamp);
+    // Pushes written data to the disk (for rewrites that must survive a crash).
+    Error Flush();
+    Error Close();
+
+    // The host descriptor, for handing to a child process.
+    int HostDescriptor() const { return fd_; }
+
+private:
+    friend class FileAccess;
+    int fd_ = -1;
+};
+
+// Opens an existing file. Opening a read-only file for writing fails with 5.
+Error OpenFile(std::string_view path, Access access, File* file);
+// Creates a file, or truncates an existing one (a read-only one fails with 5), and gives it
+// `attributes`. Opened for reading and writing.
+Error CreateFile(std::string_view path, uint8_t attributes, File* file);
+// Creates a file that must not exist yet (atomic, also over NFS); 80 when it exists.
+Error CreateNewFile(std::string_view path, uint8_t attributes, File* file);
+
+// Deletes a file; a read-only file fails with 5, a directory with 5, a missing one with 2.
+Error DeleteFile(std::string_view path);
+// Renames or moves a file or directory within one drive; fails with 5 when the target exists
+// and 17 across drives.
+Error RenameFile(std::string_view from, std::string_view to);
+// Puts `replacement` in place of `existing` in one atomic step, whatever the attributes of
+// `existing` (which need not exist). Both on one drive.
+Error ReplaceFile(std::string_view replacement, std::string_view existing);
+
+// ---- Directories and drives ----------------------------------------------------------------
+
+Error MakeDirectory(std::string_view path);
+Error RemoveDirectory(std::string_view path);
+// Changes the current directory of the drive the path names (the current drive when it names
+// none), and the host working directory when that drive is current. Does not change the drive.
+Error ChangeDirectory(std::string_view path);
+// "C:\DIR\SUB" (the root is "C:\"). drive 0 means the current drive; letters either case.
+Error GetCurrentDirectory(char drive, std::string* directory);
+// 'C'.
+char GetCurrentDrive();
+Error SetCurrentDrive(char drive);
+
+// Turns a DOS path into its full form: drive, root, current directory applied, "." and ".."
+// resolved inside the drive, separators as '\', upper case. 3 when longer than 255 characters,
+// 15 for an unmapped drive.
+Error FullPath(std::string_view path, std::string* full);
+
+// The host path a DOS path names: existing components found case-insensitively (exact case
+// first), the rest as given. For writing, a component that is a symbolic link leading out of
+// the drive fails with 5.
+enum class Purpose { kRead, kWrite };
+Error HostPath(std::string_view path, Purpose purpose, std::string* host);
+// The DOS path of a host path, through the drive whose directory holds it (the longest mapping
+// wins, Z: otherwise). Relative host paths are taken from the host working directory.
+std::string DosPathOf(std::string_view hostPath);
+
+// Free bytes and bytes per cluster of a drive (0 = current), as the host reports them.
+Error DiskFree(char drive, uint64_t* freeBytes);
+Error ClusterSize(char drive, uint32_t* bytesPerCluster);
+
+// ---- Find first / next ---------------------------------------------------------------------
+
+struct FindData {
+    uint8_t attributes = 0;
+    DosDateTime stamp;
+    uint64_t size = 0;
+    std::string name;          // the host name, its case and length kept
+    uint32_t hostMode = 0;     // host permission bits (st_mode & 07777) of a regular file
+    bool caseCollision = false;  // another name in the directory differs only in case
+};
+
+// A directory search. Normal files and read-only/archive files always match; hidden, system
+// and directory entries only when the search attribute asks for them; the volume label never.
+// Names that collide by case, links, FIFOs, sockets and devices carry the system attribute.
+class Finder {
+public:
+    Finder();
+    ~Finder();
+    Finder(Finder&&) noexcept;
+    Finder& operator=(Finder&&) noexcept;
+
+    // `pattern` is a path whose last component may hold '*' and '?'. 18 when nothing matches,
+    // 3 when the directory does not exist.
+    Error First(std::string_view pattern, uint8_t searchAttributes, FindData* found);
+    // 18 when no more entries match.
+    Error Next(FindData* found);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// DOS wildcard match of one name (case-insensitive; the name split at its last dot; '*' fills
+// its part; "*.*" matches every name).
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+// ---- Environment and machine ---------------------------------------------------------------
+
+// A variable of the DOS environment: "" when unset or set to "". PATH in DOS form; COMSPEC,
+// when the host does not set it, is the DOS path of our command interpreter.
+std::string GetEnvironment(std::string_view name);
+
+struct DosVersion {
+    int major = 6;
+    int minor = 22;
+};
+// VARNO_DOS_VERSION, default 6.22. A major version of 10 or more means OS/2.
+DosVersion GetDosVersion();
+
+enum class Detector { kDesqview, kTimeslice, kWindows, kOs2, kIpx, kNetwork };
+// Whether the check for `what` answers (VARNO_DETECT, default "timeslice").
+bool Detect(Detector what);
+// Gives up the rest of this time slice.
+void ReleaseTimeSlice();
+
+// VARNO_FREE_MEMORY (default 600000): the largest free block in bytes.
+uint32_t LargestFreeBlock();
+// VARNO_EMS_FREE / VARNO_XMS_FREE: bytes a driver can give; empty when there is no driver.
+std::optional<uint32_t> EmsFreeBytes();
+std::optional<uint32_t> XmsFreeBytes();
+
+// ---- Child programs ------------------------------------------------------------------------
+
+struct ChildOptions {
+    // Where the child's standard output goes: inherited, into a file (DOS path, created or
+    // truncated), or to `onOutput` as it arrives.
+    enum class Output { kInherit, kFile, kCallback } output = Output::kInherit;
+    std::string outputFile;
+    std::function<void(const char* data, size_t size)> onOutput;
+};
+
+struct ChildResult {
+    Error startError = 0;   // 0 started; 2 not found, 5 access denied, 8 memory, 11 bad format
+    uint16_t exitWord = 0;  // low byte exit status; high byte 0 normal, 1 interrupt, 2 signal
+};
+
+// Runs a program (a DOS path) with a DOS command tail split into arguments at blanks, in the
+// current directory, and waits for it.
+ChildResult RunChild(std::string_view program, std::string_view tail,
+                     const ChildOptions& options = {});
+
+// ---- Random numbers ------------------------------------------------------------------------
+
+// Seeds the generator from the clock.
+void Randomize();
+// A number in [0, range).
+uint32_t Random(uint32_t range);
+
+// ---- State ---------------------------------------------------------------------------------
+
+// Reads the drive map and the current directories afresh from the environment and the host
+// working directory (done on first use; tests call it after changing the environment).
+// A malformed VARNO_DRIVES entry is reported once on standard error, naming it, and ignored.
+void ResetNamespace();
+
+}  // namespace dos
