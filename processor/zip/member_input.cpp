@@ -1,0 +1,57 @@
+// Member input: refills bounded by the member's compressed size (see member_input.h).
+#include "processor/zip/member_input.h"
+
+#include <algorithm>
+
+namespace zip {
+
+MemberInput::MemberInput() : buffer_(new uint8_t[kBufferSize]) {}
+
+void MemberInput::Start(dos::File* file, uint32_t size) {
+    file_ = file;
+    remaining_ = size;
+    count_ = 0;
+    position_ = 0;
+    atEnd_ = false;
+    readError_ = 0;
+}
+
+size_t MemberInput::Refill() {
+    count_ = 0;
+    position_ = 0;
+    if (remaining_ == 0 || file_ == nullptr || readError_ != 0) {
+        atEnd_ = true;
+        return 0;
+    }
+    size_t want = std::min<size_t>(remaining_, kBufferSize);
+    size_t got = 0;
+    dos::Error error = file_->Read(buffer_.get(), want, &got);
+    if (error != 0) {
+        readError_ = error;
+        remaining_ = 0;
+        atEnd_ = true;
+        return 0;
+    }
+    if (got == 0) {
+        remaining_ = 0;
+        atEnd_ = true;
+        return 0;
+    }
+    remaining_ -= static_cast<uint32_t>(got);
+    count_ = got;
+    return got;
+}
+
+uint8_t MemberInput::NextByteAfterRefill() {
+    if (Refill() == 0) return 0;
+    return buffer_[position_++];
+}
+
+void MemberInput::Stop() {
+    remaining_ = 0;
+    count_ = 0;
+    position_ = 0;
+    atEnd_ = true;
+}
+
+}  // namespace zip
