@@ -125,6 +125,8 @@ Error CreateFile(std::string_view path, uint8_t attributes, File* file);
 // Creates a file that must not exist yet (atomic, also over NFS); 80 when it exists.
 Error CreateNewFile(std::string_view path, uint8_t attributes, File* file);
 
+// Whether a path names an existing regular file (any case).
+bool FileExists(std::string_view path);
 // Deletes a file; a read-only file fails with 5, a directory with 5, a missing one with 2.
 Error DeleteFile(std::string_view path);
 // Renames or moves a file or directory within one drive; fails with 5 when the target exists

@@ -1,0 +1,182 @@
+// DOS attributes on the host: kept in the extended attribute user.DOSATTRIB, read-only also
+// mirrored in the host write bits.
+//
+// The value is written in the classic text form, "0x" and lower-case hexadecimal digits
+// ("0x21"), with the directory bit for directories. The reader also takes the binary form a
+// current SMB server writes (a NUL-terminated hex text, possibly empty, then a little-endian
+// version number and an info block whose attribute word is read).
+// Decisions:
+// - Without user.DOSATTRIB: directory from the host type, read-only when the owner write bit
+//   is clear, all else clear. With it, a regular file is read-only when either says so.
+// - Links, FIFOs, sockets and devices read as system only and their attributes are never set
+//   (5): a tree walk skips them and never opens or follows them.
+// - Setting read-only clears all three host write bits; clearing it gives back the owner
+//   write bit and the group and other write bits the umask allows. Directories keep their
+//   host mode (a read-only directory still takes new files, as on DOS).
+// - Attribute bytes with no bit but the directory bit remove user.DOSATTRIB.
+// - On a file system that refuses user extended attributes (or with VARNO_NO_XATTR=1),
+//   hidden comes from a leading '.', the other bits read clear and are quietly not kept.
+// - Case-colliding names get their system bit from find first/next, which sees the whole
+//   directory; GetAttributes of one path does not scan.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos/internal.h"
+
+namespace dos {
+namespace detail {
+namespace {
+
+constexpr const char* kXattrName = "user.DOSATTRIB";
+constexpr uint8_t kStoredBits = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+
+enum class Stored { kPresent, kAbsent, kUnsupported };
+
+uint32_t ReadLittle(const unsigned char* p, size_t bytes) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return value;
+}
+
+bool ParseHexText(const char* text, size_t length, uint32_t* value) {
+    if (length < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+    uint32_t result = 0;
+    for (size_t i = 2; i < length; ++i) {
+        char c = text[i];
+        int digit = (c >= '0' && c <= '9') ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
+        if (digit < 0) return false;
+        result = (result << 4) | static_cast<uint32_t>(digit);
+    }
+    *value = result;
+    return true;
+}
+
+// The attribute word of a stored value in either form.
+bool ParseDosAttrib(const unsigned char* data, size_t size, uint32_t* value) {
+    const char* text = reinterpret_cast<const char*>(data);
+    size_t textLength = strnlen(text, size);
+    if (textLength == size) return ParseHexText(text, size, value);
+    bool haveText = ParseHexText(text, textLength, value);
+    // Binary block: version (16 bits, 2-aligned), level (32 bits, 4-aligned), info.
+    size_t offset = (textLength + 2) & ~size_t{1};
+    if (offset + 2 > size) return haveText;
+    uint32_t version = ReadLittle(data + offset, 2);
+    offset = (offset + 2 + 3) & ~size_t{3};
+    if (offset + 4 > size || ReadLittle(data + offset, 4) != version) return haveText;
+    offset += 4;
+    size_t attribOffset = version == 1 ? offset : offset + 4;  // later versions: flags first
+    if (version < 1 || version > 5 || attribOffset + 4 > size) return haveText;
+    *value = ReadLittle(data + attribOffset, 4);
+    return true;
+}
+
+Stored ReadStored(const std::string& host, uint8_t* bits) {
+    if (State().extendedAttributesOff) return Stored::kUnsupported;
+    unsigned char buffer[256];
+    ssize_t size = lgetxattr(host.c_str(), kXattrName, buffer, sizeof buffer);
+    if (size < 0) {
+        return (errno == ENOTSUP || errno == EOPNOTSUPP) ? Stored::kUnsupported : Stored::kAbsent;
+    }
+    uint32_t value = 0;
+    if (!ParseDosAttrib(buffer, static_cast<size_t>(size), &value)) return Stored::kAbsent;
+    *bits = static_cast<uint8_t>(value & kStoredBits);
+    return Stored::kPresent;
+}
+
+std::string_view LastName(const std::string& host) {
+    size_t slash = host.rfind('/');
+    return slash == std::string::npos ? std::string_view(host) : std::string_view(host).substr(slash + 1);
+}
+
+bool IsOrdinary(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode); }
+
+}  // namespace
+
+uint8_t HostAttributes(const std::string& host, const struct stat& st) {
+    if (!IsOrdinary(st)) return kAttrSystem;
+    uint8_t stored = 0;
+    Stored state = ReadStored(host, &stored);
+    uint8_t attributes = 0;
+    if (state == Stored::kPresent) attributes = stored;
+    if (state == Stored::kUnsupported) {
+        std::string_view name = LastName(host);
+        if (!name.empty() && name[0] == '.') attributes |= kAttrHidden;
+    }
+    bool ownerCannotWrite = (st.st_mode & S_IWUSR) == 0;
+    if (S_ISDIR(st.st_mode)) {
+        attributes |= kAttrDirectory;
+        if (state != Stored::kPresent && ownerCannotWrite) attributes |= kAttrReadOnly;
+    } else if (ownerCannotWrite) {
+        attributes |= kAttrReadOnly;
+    }
+    return attributes;
+}
+
+bool IsReadOnly(const std::string& host, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return false;
+    if ((st.st_mode & S_IWUSR) == 0) return true;
+    uint8_t stored = 0;
+    return ReadStored(host, &stored) == Stored::kPresent && (stored & kAttrReadOnly);
+}
+
+Error StoreAttributes(const std::string& host, int fd, const struct stat& st, uint8_t attributes) {
+    if (!IsOrdinary(st)) return kErrAccessDenied;
+    attributes &= kStoredBits;
+    bool directory = S_ISDIR(st.st_mode);
+    if (!directory) {
+        mode_t mode = st.st_mode & 07777;
+        mode_t wanted = (attributes & kAttrReadOnly)
+                            ? mode & ~mode_t{0222}
+                            : ((mode & S_IWUSR) ? mode : mode | S_IWUSR | (0022 & ~State().umask));
+        if (wanted != mode) {
+            int result = fd >= 0 ? fchmod(fd, wanted) : chmod(host.c_str(), wanted);
+            if (result != 0) return FromErrno(errno);
+        }
+    }
+    if (State().extendedAttributesOff) return kOk;
+    int result;
+    if (attributes == 0) {
+        result = fd >= 0 ? fremovexattr(fd, kXattrName) : lremovexattr(host.c_str(), kXattrName);
+        if (result != 0 && errno == ENODATA) result = 0;
+    } else {
+        char text[8];
+        int length = std::snprintf(text, sizeof text, "0x%x",
+                                   attributes | (directory ? kAttrDirectory : 0));
+        result = fd >= 0 ? fsetxattr(fd, kXattrName, text, static_cast<size_t>(length), 0)
+                         : lsetxattr(host.c_str(), kXattrName, text, static_cast<size_t>(length), 0);
+    }
+    if (result != 0 && errno != ENOTSUP && errno != EOPNOTSUPP) return FromErrno(errno);
+    return kOk;
+}
+
+}  // namespace detail
+
+Error GetAttributes(std::string_view path, uint8_t* attributes) {
+    detail::Location location;
+    if (Error error = detail::Locate(path, detail::Use::kRead, &location)) return error;
+    if (!location.Complete()) return location.MissingError();
+    struct stat st;
+    if (lstat(location.host.c_str(), &st) != 0) return detail::FromErrno(errno, kErrFileNotFound);
+    *attributes = detail::HostAttributes(location.host, st);
+    return kOk;
+}
+
+Error SetAttributes(std::string_view path, uint8_t attributes) {
+    detail::Location location;
+    if (Error error = detail::Locate(path, detail::Use::kWriteEntry, &location)) return error;
+    if (!location.Complete()) return location.MissingError();
+    struct stat st;
+    if (lstat(location.host.c_str(), &st) != 0) return detail::FromErrno(errno, kErrFileNotFound);
+    return detail::StoreAttributes(location.host, -1, st, attributes);
+}
+
+}  // namespace dos

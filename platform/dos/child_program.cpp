@@ -1,0 +1,180 @@
+// Running a child program: started directly with an argument vector, never through a shell,
+// and waited for; results as DOS gives them.
+//
+// Decisions:
+// - The program is a DOS path resolved through the drive map; argv[0] is its host path and
+//   the command tail is split at blanks (spaces and tabs) into the other arguments, with no
+//   quoting and no other interpretation, so ';', '|', '$()' reach the child as text.
+// - posix_spawn reports a failed exec back to us (glibc passes the child's errno back through
+//   a close-on-exec pipe): ENOENT/ENOTDIR 2, EACCES/EPERM/EISDIR 5, ENOMEM/E2BIG 8, ENOEXEC
+//   and other failures 11. A program name that does not resolve is 2 (3 for a bad path).
+// - The child starts in the host directory of the current DOS directory, with the host
+//   environment, its standard input and error inherited, and the default dispositions of all
+//   signals.
+// - While the child runs we ignore SIGINT and SIGQUIT (as the C library's system() does), so a
+//   Ctrl-C at the terminal ends the child and not the program waiting for it.
+// - Exit word: low byte the exit status, high byte 0. After a signal the high byte is 1 for
+//   SIGINT and 2 for any other, and the low byte holds the signal number, so a caller that
+//   reads the low byte alone never takes a killed child for a success.
+// - Output kFile: created or truncated (a read-only file gives 5 as start error). Output
+//   kCallback: a pipe read until end of file while the child runs, then the child is waited
+//   for; the pipe is closed in every other descendant.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/dos/internal.h"
+
+extern char** environ;
+
+namespace dos {
+namespace {
+
+Error SpawnError(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return kErrFileNotFound;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case ETXTBSY: return kErrAccessDenied;
+        case ENOMEM:
+        case E2BIG:
+        case EAGAIN: return kErrNotEnoughMemory;
+        default: return kErrBadFormat;
+    }
+}
+
+std::vector<std::string> SplitTail(std::string_view tail) {
+    std::vector<std::string> arguments;
+    size_t at = 0;
+    while (at < tail.size()) {
+        size_t start = tail.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) break;
+        size_t end = tail.find_first_of(" \t", start);
+        if (end == std::string_view::npos) end = tail.size();
+        arguments.emplace_back(tail.substr(start, end - start));
+        at = end;
+    }
+    return arguments;
+}
+
+uint16_t ExitWord(int status) {
+    if (WIFEXITED(status)) return static_cast<uint16_t>(WEXITSTATUS(status) & 0xFF);
+    if (WIFSIGNALED(status)) {
+        int signal = WTERMSIG(status);
+        uint16_t type = signal == SIGINT ? 1 : 2;
+        return static_cast<uint16_t>((type << 8) | (signal & 0xFF));
+    }
+    return 0;
+}
+
+// Ignores SIGINT and SIGQUIT for its lifetime.
+class InterruptsIgnored {
+public:
+    InterruptsIgnored() {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &oldInt_);
+        sigaction(SIGQUIT, &ignore, &oldQuit_);
+    }
+    ~InterruptsIgnored() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGQUIT, &oldQuit_, nullptr);
+    }
+
+private:
+    struct sigaction oldInt_ = {}, oldQuit_ = {};
+};
+
+int WaitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+ChildResult RunChild(std::string_view program, std::string_view tail, const ChildOptions& options) {
+    ChildResult result;
+    detail::Location location;
+    if (Error error = detail::Locate(program, detail::Use::kRead, &location)) {
+        result.startError = error == kErrInvalidDrive ? Error{kErrFileNotFound} : error;
+        return result;
+    }
+    if (!location.Complete()) {
+        result.startError = kErrFileNotFound;
+        return result;
+    }
+    std::string current, directory;
+    GetCurrentDirectory(0, &current);
+    if (HostPath(current, Purpose::kRead, &directory) != kOk) directory.clear();
+
+    std::vector<std::string> arguments = SplitTail(tail);
+    std::vector<char*> argv;
+    argv.push_back(location.host.data());
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    File outputFile;
+    int pipeEnds[2] = {-1, -1};
+    if (options.output == ChildOptions::Output::kFile) {
+        if (Error error = CreateFile(options.outputFile, 0, &outputFile)) {
+            result.startError = error;
+            return result;
+        }
+    } else if (options.output == ChildOptions::Output::kCallback) {
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            result.startError = kErrTooManyOpenFiles;
+            return result;
+        }
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    if (outputFile.IsOpen()) posix_spawn_file_actions_adddup2(&actions, outputFile.HostDescriptor(), 1);
+    if (pipeEnds[1] >= 0) posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    InterruptsIgnored ignored;
+    pid_t pid = 0;
+    int error = posix_spawn(&pid, location.host.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (pipeEnds[1] >= 0) close(pipeEnds[1]);
+    if (error != 0) {
+        if (pipeEnds[0] >= 0) close(pipeEnds[0]);
+        result.startError = SpawnError(error);
+        return result;
+    }
+    if (pipeEnds[0] >= 0) {
+        char buffer[4096];
+        for (;;) {
+            ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            if (options.onOutput) options.onOutput(buffer, static_cast<size_t>(n));
+        }
+        close(pipeEnds[0]);
+    }
+    result.exitWord = ExitWord(WaitFor(pid));
+    return result;
+}
+
+}  // namespace dos

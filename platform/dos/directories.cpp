@@ -1,0 +1,75 @@
+// Directories and disks: making and removing directories, free space and cluster size.
+//
+// Decisions:
+// - Making a directory that exists (in any case) fails with 5, as DOS does; removing one that
+//   holds anything fails with 5, the current directory of its drive with 16, a drive's root
+//   with 5, a name that is not a directory with 3.
+// - Free space is what statvfs gives an unprivileged user (f_bavail blocks of f_frsize bytes);
+//   the cluster size is f_frsize. A drive whose directory cannot be read is not ready (152).
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos/internal.h"
+
+namespace dos {
+namespace {
+
+Error DriveStatistics(char drive, struct statvfs* facts) {
+    if (drive == 0) drive = GetCurrentDrive();
+    const detail::Drive* mapped = detail::FindDrive(drive);
+    if (!mapped) return kErrInvalidDrive;
+    if (statvfs(mapped->host.c_str(), facts) != 0) return kErrDriveNotReady;
+    return kOk;
+}
+
+}  // namespace
+
+Error MakeDirectory(std::string_view path) {
+    detail::Location location;
+    if (Error error = detail::Locate(path, detail::Use::kWriteThrough, &location)) return error;
+    if (location.Complete()) return kErrAccessDenied;
+    if (location.found + 1 < location.names.size()) return kErrPathNotFound;
+    if (mkdir(location.host.c_str(), 0777) != 0) {
+        if (errno == EEXIST) return kErrAccessDenied;
+        return detail::FromErrno(errno == ENOENT ? ENOTDIR : errno);
+    }
+    return kOk;
+}
+
+Error RemoveDirectory(std::string_view path) {
+    detail::Location location;
+    if (Error error = detail::Locate(path, detail::Use::kWriteEntry, &location)) return error;
+    if (!location.Complete()) return kErrPathNotFound;
+    if (location.names.empty()) return kErrAccessDenied;
+    struct stat st;
+    if (lstat(location.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+    const auto& current = detail::State().currentDirectory[detail::DriveIndex(location.drive)];
+    if (current.size() == location.names.size()) {
+        bool same = true;
+        for (size_t i = 0; i < current.size() && same; ++i) {
+            same = detail::SameDosName(current[i], location.names[i]);
+        }
+        if (same) return kErrRemoveCurrentDirectory;
+    }
+    if (rmdir(location.host.c_str()) != 0) return detail::FromErrno(errno);
+    return kOk;
+}
+
+Error DiskFree(char drive, uint64_t* freeBytes) {
+    struct statvfs facts;
+    if (Error error = DriveStatistics(drive, &facts)) return error;
+    *freeBytes = static_cast<uint64_t>(facts.f_bavail) * facts.f_frsize;
+    return kOk;
+}
+
+Error ClusterSize(char drive, uint32_t* bytesPerCluster) {
+    struct statvfs facts;
+    if (Error error = DriveStatistics(drive, &facts)) return error;
+    *bytesPerCluster = static_cast<uint32_t>(facts.f_frsize ? facts.f_frsize : facts.f_bsize);
+    return kOk;
+}
+
+}  // namespace dos

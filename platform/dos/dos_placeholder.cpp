@@ -1,1 +1,0 @@
-// Filled in as the DOS layer is built.

@@ -1,0 +1,105 @@
+// Find first / next: the entries of one directory that match a wildcard and a search
+// attribute.
+//
+// Decisions:
+// - "." and ".." are never returned, so a tree walk needs no special case for them.
+// - Entries come in byte order of their host names (reproducible archives and listings).
+// - The directory's names are read once by First; each entry's details are read as Next
+//   reaches it, and an entry that vanished meanwhile is skipped.
+// - An entry is returned when each of its hidden, system and directory bits is in the search
+//   attribute; the volume label bit asks for nothing (a host drive has no label).
+// - Names that differ only in case from another name in the directory are flagged and carry
+//   the system bit, so a walk leaves them where they are.
+// - An empty name pattern ("C:\DIR\") matches nothing (18).
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <vector>
+
+#include "platform/dos/internal.h"
+
+namespace dos {
+
+struct Finder::State {
+    std::string directory;  // host directory
+    std::vector<std::string> names;
+    std::vector<bool> collides;
+    size_t next = 0;
+    uint8_t searchAttributes = 0;
+};
+
+Finder::Finder() = default;
+Finder::~Finder() = default;
+Finder::Finder(Finder&&) noexcept = default;
+Finder& Finder::operator=(Finder&&) noexcept = default;
+
+Error Finder::First(std::string_view pattern, uint8_t searchAttributes, FindData* found) {
+    state_.reset();
+    size_t split = pattern.find_last_of("\\/");
+    if (split == std::string_view::npos && pattern.size() >= 2 && pattern[1] == ':') split = 1;
+    std::string directoryPart = split == std::string_view::npos ? "." : std::string(pattern.substr(0, split + 1));
+    std::string_view namePattern = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
+    if (directoryPart.size() == 2) directoryPart += '.';  // "C:" is C:'s current directory
+
+    detail::Location location;
+    if (Error error = detail::Locate(directoryPart, detail::Use::kRead, &location)) return error;
+    if (!location.Complete()) return kErrPathNotFound;
+    DIR* dir = opendir(location.host.c_str());
+    if (!dir) return errno == EACCES ? Error{kErrAccessDenied} : Error{kErrPathNotFound};
+    auto state = std::make_unique<State>();
+    state->directory = location.host;
+    state->searchAttributes = searchAttributes;
+    std::vector<std::string> all;
+    while (dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..") all.emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(all.begin(), all.end());
+
+    std::map<std::string, int> caseFolded;
+    for (const std::string& name : all) {
+        std::string key = detail::AsciiUpper(name);
+        while (!key.empty() && key.back() == '.') key.pop_back();
+        ++caseFolded[key];
+    }
+    if (!namePattern.empty()) {
+        for (const std::string& name : all) {
+            if (!MatchesWildcard(namePattern, name)) continue;
+            std::string key = detail::AsciiUpper(name);
+            while (!key.empty() && key.back() == '.') key.pop_back();
+            state->names.push_back(name);
+            state->collides.push_back(caseFolded[key] > 1);
+        }
+    }
+    state_ = std::move(state);
+    return Next(found);
+}
+
+Error Finder::Next(FindData* found) {
+    if (!state_) return kErrNoMoreFiles;
+    constexpr uint8_t kSelective = kAttrHidden | kAttrSystem | kAttrDirectory;
+    while (state_->next < state_->names.size()) {
+        size_t index = state_->next++;
+        const std::string& name = state_->names[index];
+        std::string host = state_->directory + (state_->directory.back() == '/' ? "" : "/") + name;
+        struct stat st;
+        if (lstat(host.c_str(), &st) != 0) continue;
+        uint8_t attributes = detail::HostAttributes(host, st);
+        if (state_->collides[index]) attributes |= kAttrSystem;
+        if ((attributes & kSelective & ~state_->searchAttributes) != 0) continue;
+        found->attributes = attributes;
+        found->stamp = ToDosDateTime(st.st_mtime);
+        found->size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+        found->name = name;
+        found->hostMode = S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0;
+        found->caseCollision = state_->collides[index];
+        return kOk;
+    }
+    return kErrNoMoreFiles;
+}
+
+}  // namespace dos

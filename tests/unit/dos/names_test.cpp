@@ -1,0 +1,272 @@
+// The drive map, DOS path resolution and case-insensitive name lookup.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteHostFile(const std::string& path, const std::string& text = "x") {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Sets an environment variable for the life of the object (unset when `value` is null).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (old) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_.c_str(), old_.c_str(), 1);
+        else unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_, old_;
+    bool had_ = false;
+};
+
+TEST(DriveMap, ParsesLettersEitherCaseAndReportsMalformedEntriesOnce) {
+    varno_test::TempDrives drives("CD");
+    std::string map = "c=" + drives.Host('C') + ";bogus;DD=/x;E=relative;;d=" + drives.Host('D') +
+                      ";C=/elsewhere";
+    ScopedEnv env("VARNO_DRIVES", map.c_str());
+    testing::internal::CaptureStderr();
+    dos::ResetNamespace();
+    dos::ResetNamespace();
+    std::string errors = testing::internal::GetCapturedStderr();
+    for (const char* entry : {"\"bogus\"", "\"DD=/x\"", "\"E=relative\"", "\"C=/elsewhere\""}) {
+        size_t first = errors.find(entry);
+        EXPECT_NE(first, std::string::npos) << entry << " in " << errors;
+        EXPECT_EQ(errors.find(entry, first + 1), std::string::npos) << entry << " reported twice";
+    }
+    std::string host;
+    ASSERT_EQ(dos::HostPath("C:\\F", dos::Purpose::kRead, &host), dos::kOk);
+    EXPECT_EQ(host, drives.Host('C') + "/F");
+    ASSERT_EQ(dos::HostPath("d:\\G", dos::Purpose::kRead, &host), dos::kOk);
+    EXPECT_EQ(host, drives.Host('D') + "/G");
+    EXPECT_EQ(dos::HostPath("E:\\G", dos::Purpose::kRead, &host), dos::kErrInvalidDrive);
+    ASSERT_EQ(dos::HostPath("Z:\\usr\\bin", dos::Purpose::kRead, &host), dos::kOk);
+    EXPECT_EQ(host, "/usr/bin");
+}
+
+TEST(DriveMap, DefaultCIsUnderXdgDataHomeAndCreated) {
+    varno_test::TempDrives drives("C");
+    std::string xdg = drives.Root() + "/xdg";
+    ScopedEnv map("VARNO_DRIVES", nullptr);
+    ScopedEnv data("XDG_DATA_HOME", xdg.c_str());
+    dos::ResetNamespace();
+    std::string host;
+    ASSERT_EQ(dos::HostPath("C:\\VARNOWIN", dos::Purpose::kRead, &host), dos::kOk);
+    EXPECT_EQ(host, xdg + "/varno/drive_c/VARNOWIN");
+    EXPECT_TRUE(fs::is_directory(xdg + "/varno/drive_c"));
+    EXPECT_EQ(dos::DosPathOf("/usr/bin"), "Z:\\usr\\bin");
+}
+
+TEST(DriveMap, UnmappedDriveIsError15) {
+    varno_test::TempDrives drives("C");
+    dos::File file;
+    std::string out;
+    EXPECT_EQ(dos::OpenFile("Q:\\X", dos::Access::kRead, &file), dos::kErrInvalidDrive);
+    EXPECT_EQ(dos::FullPath("Q:\\X", &out), dos::kErrInvalidDrive);
+    EXPECT_EQ(dos::SetCurrentDrive('Q'), dos::kErrInvalidDrive);
+    EXPECT_EQ(dos::GetCurrentDirectory('Q', &out), dos::kErrInvalidDrive);
+    uint64_t free = 0;
+    EXPECT_EQ(dos::DiskFree('Q', &free), dos::kErrInvalidDrive);
+}
+
+TEST(DriveMap, MissingDriveDirectoryIsNotReady) {
+    varno_test::TempDrives drives("C");
+    std::string map = "C=" + drives.Host('C') + ";D=" + drives.Root() + "/gone";
+    ScopedEnv env("VARNO_DRIVES", map.c_str());
+    dos::ResetNamespace();
+    uint8_t attributes = 0;
+    EXPECT_EQ(dos::GetAttributes("D:\\X", &attributes), dos::kErrDriveNotReady);
+}
+
+TEST(Paths, FullPathResolvesInsideTheDrive) {
+    varno_test::TempDrives drives("CD");
+    ASSERT_EQ(dos::MakeDirectory("C:\\WORK"), dos::kOk);
+    ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), dos::kOk);
+    struct Case {
+        const char* path;
+        const char* full;
+    } cases[] = {
+        {"C:\\..\\X", "C:\\X"},
+        {"C:\\..\\..\\A\\..\\..\\B", "C:\\B"},
+        {"c:/a/./b//c", "C:\\A\\B\\C"},
+        {"file.txt", "C:\\WORK\\FILE.TXT"},
+        {"..\\up", "C:\\UP"},
+        {"\\rooted", "C:\\ROOTED"},
+        {"C:rel", "C:\\WORK\\REL"},
+        {"D:rel", "D:\\REL"},
+        {"README.", "C:\\WORK\\README"},
+        {"C:\\", "C:\\"},
+    };
+    for (const Case& c : cases) {
+        std::string full;
+        ASSERT_EQ(dos::FullPath(c.path, &full), dos::kOk) << c.path;
+        EXPECT_EQ(full, c.full) << c.path;
+    }
+}
+
+TEST(Paths, TooLongOrMalformedIsError3) {
+    varno_test::TempDrives drives("C");
+    std::string full;
+    std::string longest = "C:\\" + std::string(252, 'A');  // 255 characters
+    EXPECT_EQ(dos::FullPath(longest, &full), dos::kOk);
+    EXPECT_EQ(full.size(), 255u);
+    EXPECT_EQ(dos::FullPath(longest + "B", &full), dos::kErrPathNotFound);
+    EXPECT_EQ(dos::FullPath("C:\\A\\...\\B", &full), dos::kErrPathNotFound);
+    EXPECT_EQ(dos::FullPath("", &full), dos::kErrPathNotFound);
+    // Made full through the current directory, the path grows past 255.
+    std::string deep = std::string(120, 'D');
+    ASSERT_EQ(dos::MakeDirectory("C:\\" + deep), dos::kOk);
+    ASSERT_EQ(dos::ChangeDirectory("C:\\" + deep), dos::kOk);
+    EXPECT_EQ(dos::FullPath(std::string(140, 'E'), &full), dos::kErrPathNotFound);
+    dos::File file;
+    EXPECT_EQ(dos::CreateFile(std::string(140, 'E'), 0, &file), dos::kErrPathNotFound);
+    EXPECT_FALSE(fs::exists(drives.Host() + "/" + deep + "/" + std::string(140, 'E')));
+}
+
+TEST(Paths, SymbolicLinkOutOfTheDriveIsNotWrittenThrough) {
+    varno_test::TempDrives drives("C");
+    std::string outside = drives.Root() + "/outside";
+    fs::create_directory(outside);
+    WriteHostFile(outside + "/victim", "keep");
+    fs::create_directory_symlink(outside, drives.Host() + "/out");
+    fs::create_symlink(outside + "/victim", drives.Host() + "/victim");
+    fs::create_symlink(outside + "/absent", drives.Host() + "/dangling");
+    fs::create_directory(drives.Host() + "/in");
+    fs::create_directory_symlink(drives.Host() + "/in", drives.Host() + "/inlink");
+
+    dos::File file;
+    std::string host;
+    EXPECT_EQ(dos::CreateFile("C:\\OUT\\NEW", 0, &file), dos::kErrAccessDenied);
+    EXPECT_EQ(dos::CreateFile("C:\\VICTIM", 0, &file), dos::kErrAccessDenied);
+    EXPECT_EQ(dos::OpenFile("C:\\VICTIM", dos::Access::kWrite, &file), dos::kErrAccessDenied);
+    EXPECT_EQ(dos::CreateFile("C:\\DANGLING", 0, &file), dos::kErrAccessDenied);
+    EXPECT_EQ(dos::MakeDirectory("C:\\OUT\\SUB"), dos::kErrAccessDenied);
+    EXPECT_EQ(dos::DeleteFile("C:\\OUT\\VICTIM"), dos::kErrAccessDenied);
+    EXPECT_EQ(dos::HostPath("C:\\OUT\\X", dos::Purpose::kWrite, &host), dos::kErrAccessDenied);
+    EXPECT_FALSE(fs::exists(outside + "/NEW"));
+    EXPECT_FALSE(fs::exists(outside + "/absent"));
+    EXPECT_EQ(ReadHostFile(outside + "/victim"), "keep");
+    // Reading through it is allowed; a link within the drive is written through.
+    ASSERT_EQ(dos::OpenFile("C:\\OUT\\VICTIM", dos::Access::kRead, &file), dos::kOk);
+    ASSERT_EQ(dos::CreateFile("C:\\INLINK\\NEW", 0, &file), dos::kOk);
+    EXPECT_TRUE(fs::exists(drives.Host() + "/in/NEW"));
+    // Deleting the link removes the link, never its target.
+    EXPECT_EQ(dos::DeleteFile("C:\\VICTIM"), dos::kOk);
+    EXPECT_EQ(ReadHostFile(outside + "/victim"), "keep");
+}
+
+TEST(Lookup, FindsAnyCaseAndPrefersTheExactCase) {
+    varno_test::TempDrives drives("C");
+    fs::create_directory(drives.Host() + "/Prog");
+    WriteHostFile(drives.Host() + "/Prog/ReadMe.Txt", "mixed");
+    WriteHostFile(drives.Host() + "/Prog/dup", "lower");
+    WriteHostFile(drives.Host() + "/Prog/DUP", "upper");
+    WriteHostFile(drives.Host() + "/Prog/Dup", "title");
+
+    std::string host;
+    ASSERT_EQ(dos::HostPath("C:\\PROG\\README.TXT", dos::Purpose::kRead, &host), dos::kOk);
+    EXPECT_EQ(host, drives.Host() + "/Prog/ReadMe.Txt");
+    ASSERT_EQ(dos::HostPath("c:\\prog\\readme.txt.", dos::Purpose::kRead, &host), dos::kOk);
+    EXPECT_EQ(host, drives.Host() + "/Prog/ReadMe.Txt");
+    for (const char* name : {"dup", "DUP", "Dup"}) {
+        ASSERT_EQ(dos::HostPath(std::string("C:\\PROG\\") + name, dos::Purpose::kRead, &host), dos::kOk);
+        EXPECT_EQ(host, drives.Host() + "/Prog/" + name);
+    }
+    // New names are created as given, below the directory as found.
+    dos::File file;
+    ASSERT_EQ(dos::CreateFile("C:\\PROG\\NewFile.Dat", 0, &file), dos::kOk);
+    EXPECT_TRUE(fs::exists(drives.Host() + "/Prog/NewFile.Dat"));
+    ASSERT_EQ(dos::HostPath("C:\\PROG\\ABSENT\\DEEPER", dos::Purpose::kRead, &host), dos::kOk);
+    EXPECT_EQ(host, drives.Host() + "/Prog/ABSENT/DEEPER");
+    // Creating a name that exists in another case truncates that file.
+    ASSERT_EQ(dos::CreateFile("C:\\PROG\\README.TXT", 0, &file), dos::kOk);
+    EXPECT_EQ(ReadHostFile(drives.Host() + "/Prog/ReadMe.Txt"), "");
+    EXPECT_FALSE(fs::exists(drives.Host() + "/Prog/README.TXT"));
+}
+
+TEST(Lookup, HostFileWithTrailingDotIsReached) {
+    varno_test::TempDrives drives("C");
+    WriteHostFile(drives.Host() + "/odd.", "dot");
+    EXPECT_TRUE(dos::FileExists("C:\\ODD"));
+    EXPECT_TRUE(dos::FileExists("C:\\odd."));
+}
+
+TEST(DosPathOf, LongestMappingWinsAndCaseIsKept) {
+    varno_test::TempDrives drives("CD");
+    std::string map = "C=" + drives.Root() + ";D=" + drives.Host('D');
+    ScopedEnv env("VARNO_DRIVES", map.c_str());
+    dos::ResetNamespace();
+    EXPECT_EQ(dos::DosPathOf(drives.Host('D') + "/Sub/File.txt"), "D:\\Sub\\File.txt");
+    EXPECT_EQ(dos::DosPathOf(drives.Root() + "/other/../x"), "C:\\x");
+    EXPECT_EQ(dos::DosPathOf("/etc/passwd"), "Z:\\etc\\passwd");
+    EXPECT_EQ(dos::DosPathOf(drives.Host('D')), "D:\\");
+}
+
+TEST(CurrentDirectory, StartsFromTheHostWorkingDirectory) {
+    varno_test::TempDrives drives("CD");
+    fs::create_directories(drives.Host('D') + "/Work/Sub");
+    fs::current_path(drives.Host('D') + "/Work/Sub");
+    dos::ResetNamespace();
+    EXPECT_EQ(dos::GetCurrentDrive(), 'D');
+    std::string current;
+    ASSERT_EQ(dos::GetCurrentDirectory(0, &current), dos::kOk);
+    EXPECT_EQ(current, "D:\\Work\\Sub");
+    ASSERT_EQ(dos::GetCurrentDirectory('c', &current), dos::kOk);
+    EXPECT_EQ(current, "C:\\");
+
+    fs::current_path("/usr");
+    dos::ResetNamespace();
+    EXPECT_EQ(dos::GetCurrentDrive(), 'Z');
+    ASSERT_EQ(dos::GetCurrentDirectory(0, &current), dos::kOk);
+    EXPECT_EQ(current, "Z:\\usr");
+}
+
+TEST(CurrentDirectory, IsKeptPerDriveAndMovesTheHostDirectory) {
+    varno_test::TempDrives drives("CD");
+    ASSERT_EQ(dos::MakeDirectory("C:\\ONE"), dos::kOk);
+    ASSERT_EQ(dos::MakeDirectory("D:\\TWO"), dos::kOk);
+    ASSERT_EQ(dos::SetCurrentDrive('C'), dos::kOk);
+    ASSERT_EQ(dos::ChangeDirectory("one"), dos::kOk);
+    ASSERT_EQ(dos::ChangeDirectory("D:\\two"), dos::kOk);  // D: is not current: cwd stays
+    EXPECT_EQ(fs::current_path(), fs::path(drives.Host('C') + "/ONE"));
+    std::string current;
+    ASSERT_EQ(dos::GetCurrentDirectory('D', &current), dos::kOk);
+    EXPECT_EQ(current, "D:\\TWO");
+    ASSERT_EQ(dos::SetCurrentDrive('d'), dos::kOk);
+    EXPECT_EQ(dos::GetCurrentDrive(), 'D');
+    EXPECT_EQ(fs::current_path(), fs::path(drives.Host('D') + "/TWO"));
+    ASSERT_EQ(dos::GetCurrentDirectory('C', &current), dos::kOk);
+    EXPECT_EQ(current, "C:\\ONE");
+    EXPECT_EQ(dos::ChangeDirectory("C:\\NOWHERE"), dos::kErrPathNotFound);
+    dos::File file;
+    ASSERT_EQ(dos::CreateFile("C:\\ONE\\F", 0, &file), dos::kOk);
+    EXPECT_EQ(dos::ChangeDirectory("C:\\ONE\\F"), dos::kErrPathNotFound);
+}
+
+}  // namespace
