@@ -98,6 +98,10 @@ public:
 
     bool OnCloseBox(int column, int row) const;
 
+protected:
+    void SetError(int error) { error_ = error; }
+    bool Drawn() const { return drawn_; }
+
 private:
     Rect interior_;
     Palette palette_;
@@ -106,6 +110,7 @@ private:
     unsigned options_;
     int error_ = kKitOk;
     bool saved_ = false;
+    bool drawn_ = false;
     Cell under_[kScreenRows][kScreenColumns];
 };
 
@@ -121,10 +126,10 @@ public:
     // A button 8 columns wide at an interior position; `label` marks its hot key with '&'.
     // The first button added is the default one unless a later one says it is.
     void AddButton(std::string_view label, int command, int row, int column, bool isDefault = false);
-    // Text at an interior position in the body attribute.
+    // Text at an interior position in the body attribute; written at once, so after Draw().
     void AddText(int row, int column, std::string_view text);
 
-    // Draws the window and its buttons.
+    // Draws the window and its buttons (buttons added later are drawn as they come).
     void Draw();
     // Reads keys until one gives a command: a button's command, kCmdQuit (Esc), kCmdCloseBox
     // (a click on the close box) or kCmdError. Returns it (the last command).
@@ -132,10 +137,11 @@ public:
     int LastCommand() const { return lastCommand_; }
 
 private:
+    static constexpr int kButtonWidth = 8;
     struct Button {
-        char label[16];
+        char label[kButtonWidth];  // without the '&'
         int labelLength;
-        char hotKey;
+        int hotKeyIndex;           // the position of the hot key in label, -1 without one
         int command;
         int row;
         int column;

@@ -1,0 +1,154 @@
+// The title screen, the title bar, the screens a child program writes into, the internal
+// engine's progress screen with its percentage bar, and RestoreScreen.
+//
+// The notice line under the product title is ours to choose: it says what the product does.
+#include <algorithm>
+#include <cstring>
+
+#include "processor/textui/console.h"
+#include "processor/textui/decimal.h"
+#include "processor/textui/textui.h"
+#include "processor/textui/window_kit.h"
+
+namespace textui {
+namespace {
+
+constexpr char kProductTitle[] = "Varno Professional For Windows v2.02";
+constexpr char kNoticeLine[] = "Programs kept compressed while nobody uses them";
+
+constexpr Rect kTitleWindow{3, 3, 76, 4};
+constexpr Rect kStatusBar{3, 3, 76, 3};
+constexpr Rect kChildBand{1, 1, kScreenColumns, 5};
+constexpr Rect kChildOutputWindow{3, 8, 76, 22};
+constexpr int kChildOutputFirstRow = 7;
+constexpr Rect kPercentWindow{8, 8, 71, 9};
+constexpr int kBarColumn = 7;  // inside the percentage window
+constexpr int kBarCells = 50;
+constexpr int kPercentLineColumn = 23;
+
+// The progress screen's windows, kept for the percentage updates.
+struct ProgressScreen {
+    bool withBar = false;
+    Rect output;  // the inner output window, the text window while the engine runs
+};
+ProgressScreen g_progress;
+
+void FillBackground() { Screen().Fill(kFullScreen, kGlyphLightShade, kAttrNormal); }
+
+void DrawStatusBar(std::string_view status) {
+    Window bar = CreateRawWindow(kStatusBar, kAttrTitleBar, true, kBoxColours);
+    bar.Draw();
+    bar.WriteCentred(1, status.substr(0, static_cast<size_t>(kStatusBar.Width())), kAttrStatusText);
+}
+
+// A window's interior, on the screen, relative to (column, row) of a window's interior.
+void WriteInWindow(const Rect& window, int column, int row, std::string_view text, uint8_t attribute) {
+    Screen().Write(window.left + column - 1, window.top + row - 1, text, attribute);
+}
+
+}  // namespace
+
+void ShowTitleScreen() {
+    Crt().cursorVisible = false;
+    FillBackground();
+    Window title = CreateRawWindow(kTitleWindow, kAttrTitleBar, true, kBoxColours);
+    title.Draw();
+    title.WriteCentred(1, kProductTitle, kAttrStatusText);
+    title.WriteCentred(2, kNoticeLine, kAttrNotice);
+    ScreenElementChanged();
+}
+
+void ShowStatusBar(std::string_view status) {
+    DrawStatusBar(status);
+    ScreenElementChanged();
+}
+
+void PrepareChildScreen(std::string_view status) {
+    RestoreScreen();
+    Screen().Fill(kChildBand, ' ', kAttrOutput);
+    DrawStatusBar(status);
+    CrtState& crt = Crt();
+    crt.window = kFullScreen;
+    crt.attribute = kAttrNormal;
+    crt.cursorColumn = 1;
+    crt.cursorRow = kChildOutputFirstRow;
+    crt.cursorVisible = true;
+    ScreenElementChanged();
+}
+
+void PrepareWindowedChildScreen(std::string_view status) {
+    Crt().cursorVisible = false;
+    FillBackground();
+    DrawStatusBar(status);
+    Window output = CreateRawWindow(kChildOutputWindow, kAttrOutput, true, kBoxColours);
+    output.Draw();
+    CrtState& crt = Crt();
+    crt.window = kChildOutputWindow;
+    crt.attribute = kAttrOutput;
+    crt.cursorColumn = kChildOutputWindow.left;
+    crt.cursorRow = kChildOutputWindow.top;
+    ScreenElementChanged();
+}
+
+void PrepareProgressScreen(std::string_view status, bool withBar) {
+    FillBackground();
+    DrawStatusBar(status);
+    int startRow = 9;
+    if (withBar) {
+        Window bar = CreateRawWindow(kPercentWindow, kAttrRed, true, kRedColours);
+        bar.Draw();
+        for (int i = 0; i < kBarCells; ++i) {
+            WriteInWindow(kPercentWindow, kBarColumn + i, 2, "\xB0", kAttrDarkGrey);
+        }
+        bar.WriteAt(2, 4, "0%", kAttrRedLabel);
+        bar.WriteAt(2, 58, "100%", kAttrRedLabel);
+        startRow = 15;
+    }
+    Window area = CreateRawWindow(Rect{3, startRow - 1, 76, 22}, kAttrOutput, true, kBoxColours);
+    area.Draw();
+    g_progress.withBar = withBar;
+    g_progress.output = Rect{5, startRow, 74, 21};
+    Screen().Fill(g_progress.output, ' ', kAttrOutput);
+    CrtState& crt = Crt();
+    crt.window = g_progress.output;
+    crt.attribute = kAttrOutput;
+    crt.cursorColumn = g_progress.output.left;
+    crt.cursorRow = g_progress.output.top;
+    ScreenElementChanged();
+}
+
+void ShowPercentComplete(int counterKind, const ProgressCounters& counters) {
+    CrtState& crt = Crt();
+    crt.cursorVisible = false;
+    if (!g_progress.withBar) return;
+    uint32_t total = counterKind == 3 ? counters.removeTotal : counters.filesTotal;
+    // Computed in 64 bits: the product of a large count and 100 would wrap in 32.
+    uint64_t percent = total == 0 ? 0 : uint64_t{counters.filesDone} * 100 / total;
+    uint32_t shown = static_cast<uint32_t>(std::min<uint64_t>(percent, UINT32_MAX));
+    for (int i = 0; i < kBarCells; ++i) {
+        bool filled = static_cast<uint64_t>(i) < percent / 2;
+        WriteInWindow(kPercentWindow, kBarColumn + i, 2, filled ? "\xFE" : "\xB0",
+                      filled ? kAttrYellowOnBlack : kAttrDarkGrey);
+    }
+    char line[48] = "Percent Complete = ";
+    size_t length = std::strlen(line);
+    char digits[kMaxDecimalDigits];
+    size_t count = FormatDecimal(shown, digits);
+    for (size_t pad = count; pad < 3; ++pad) line[length++] = ' ';
+    std::memcpy(line + length, digits, count);
+    length += count;
+    line[length++] = '%';
+    WriteInWindow(kPercentWindow, kPercentLineColumn, 1, std::string_view(line, length), kAttrRedLabel);
+    crt.window = g_progress.output;
+    Present();
+}
+
+void RestoreScreen() {
+    CrtState& crt = Crt();
+    crt.window = kFullScreen;
+    crt.attribute = kAttrNormal;
+    crt.cursorVisible = true;
+    Present();
+}
+
+}  // namespace textui

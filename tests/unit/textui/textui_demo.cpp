@@ -1,0 +1,85 @@
+// Shows the processor's screens as a program of its own, for tests that run it headless and
+// under a real terminal.
+//
+//   textui_demo [--delay-ms N] [--pid-file PATH] box TITLE TEXT BUTTONSET [L|C]
+//       the title screen and a message box; the exit code is the box's result
+//   textui_demo [options] error TITLE TEXT      an error box; exit code 0
+//   textui_demo [options] windowed STATUS TEXT  the windowed child screen with TEXT written
+//       into it, then an "O&k" box; exit code 0
+// In TEXT, "\r" stands for a carriage return. --delay-ms waits after the title screen is up
+// (keys typed meanwhile are waiting when the box comes); --pid-file writes the process id.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "processor/textui/textui.h"
+
+namespace {
+
+std::string Unescape(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (p[0] == '\\' && p[1] == 'r') {
+            out += '\r';
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: textui_demo [--delay-ms N] [--pid-file PATH] box|error|windowed ...\n");
+    return 64;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int delayMs = 0;
+    int arg = 1;
+    for (; arg + 1 < argc && std::strncmp(argv[arg], "--", 2) == 0; arg += 2) {
+        if (std::strcmp(argv[arg], "--delay-ms") == 0) {
+            delayMs = std::atoi(argv[arg + 1]);
+        } else if (std::strcmp(argv[arg], "--pid-file") == 0) {
+            FILE* file = std::fopen(argv[arg + 1], "w");
+            if (!file) return Usage();
+            std::fprintf(file, "%d\n", static_cast<int>(getpid()));
+            std::fclose(file);
+        } else {
+            return Usage();
+        }
+    }
+    if (arg >= argc) return Usage();
+    std::string mode = argv[arg++];
+    int rest = argc - arg;
+
+    textui::InitializeScreen();
+    if (mode == "box" && (rest == 3 || rest == 4)) {
+        textui::ShowTitleScreen();
+        if (delayMs > 0) usleep(static_cast<useconds_t>(delayMs) * 1000);
+        auto alignment = rest == 4 && argv[arg + 3][0] == 'C' ? textui::Alignment::kCentre : textui::Alignment::kLeft;
+        int result = textui::ShowMessageBox(argv[arg], Unescape(argv[arg + 1]), alignment,
+                                            static_cast<textui::ButtonSet>(std::atoi(argv[arg + 2])));
+        textui::RestoreScreen();
+        return result;
+    }
+    if (mode == "error" && rest == 2) {
+        textui::ShowTitleScreen();
+        textui::ShowErrorBox(argv[arg], Unescape(argv[arg + 1]));
+        textui::RestoreScreen();
+        return 0;
+    }
+    if (mode == "windowed" && rest == 2) {
+        textui::PrepareWindowedChildScreen(argv[arg]);
+        textui::WriteText(Unescape(argv[arg + 1]));
+        textui::ShowMessageBox(" Done ", "The output is above.", textui::Alignment::kLeft, textui::kButtonsOk);
+        textui::RestoreScreen();
+        return 0;
+    }
+    return Usage();
+}
