@@ -131,13 +131,16 @@ void Deflater::Slide() {
 unsigned Deflater::LongestMatch(unsigned candidate) {
     unsigned chain = parameters_.chainLimit;
     if (prevLength_ >= parameters_.goodLength) chain >>= 2;
-    const uint8_t* const scan = &window_[position_];
+    const uint8_t* const window = window_.data();
+    const uint16_t* const prev = prev_.data();
+    const uint8_t* const scan = window + position_;
     const unsigned limit = position_ > kMaxDistance ? position_ - kMaxDistance : 0;
     unsigned best = prevLength_;
+    unsigned bestStart = matchStart_;
     const uint16_t scanStart = Load16(scan);
     uint16_t scanEnd = Load16(scan + best - 1);
     do {
-        const uint8_t* const match = &window_[candidate];
+        const uint8_t* const match = window + candidate;
         if (Load16(match + best - 1) != scanEnd || Load16(match) != scanStart) continue;
         unsigned length = 2;
         while (length < static_cast<unsigned>(kMaxMatch)) {
@@ -150,12 +153,13 @@ unsigned Deflater::LongestMatch(unsigned candidate) {
         }
         if (length > static_cast<unsigned>(kMaxMatch)) length = kMaxMatch;
         if (length > best) {
-            matchStart_ = candidate;
+            bestStart = candidate;
             best = length;
             if (length >= static_cast<unsigned>(kMaxMatch)) break;
             scanEnd = Load16(scan + best - 1);
         }
-    } while ((candidate = prev_[candidate & kWindowMask]) > limit && --chain != 0);
+    } while ((candidate = prev[candidate & kWindowMask]) > limit && --chain != 0);
+    matchStart_ = bestStart;
     return best;
 }
 
