@@ -1,0 +1,127 @@
+// Text handling of the command interpreter (see command_text.h).
+#include "platform/command/command_text.h"
+
+#include <cctype>
+
+namespace command {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimLeft(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::string_view Trim(std::string_view text) {
+    text = TrimLeft(text);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string ToUpper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ToUpper(a) == ToUpper(b);
+}
+
+std::vector<std::string> SplitWords(std::string_view text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsBlank(text[i])) ++i;
+        size_t start = i;
+        while (i < text.size() && !IsBlank(text[i])) ++i;
+        if (i > start) words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+std::optional<unsigned long> ParseNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    unsigned long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+    }
+    return value;
+}
+
+std::string SubstituteBatchText(std::string_view line, const std::vector<std::string>& parameters,
+                                const EnvironmentLookup& environment) {
+    std::string out;
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c != '%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < line.size() && line[i + 1] == '%') {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        if (i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '9') {
+            size_t index = static_cast<size_t>(line[i + 1] - '0');
+            if (index < parameters.size()) out += parameters[index];
+            i += 2;
+            continue;
+        }
+        size_t close = line.find('%', i + 1);
+        if (close == std::string_view::npos) {
+            ++i;  // a lone percent sign is dropped
+            continue;
+        }
+        out += environment(ToUpper(line.substr(i + 1, close - i - 1)));
+        i = close + 1;
+    }
+    return out;
+}
+
+bool ExtractRedirection(std::string_view line, std::string* rest, Redirection* redirection) {
+    rest->clear();
+    *redirection = {};
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] != '>') {
+            *rest += line[i++];
+            continue;
+        }
+        bool append = i + 1 < line.size() && line[i + 1] == '>';
+        i += append ? 2 : 1;
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        size_t start = i;
+        while (i < line.size() && !IsBlank(line[i]) && line[i] != '>') ++i;
+        if (i == start) return false;
+        redirection->target = std::string(line.substr(start, i - start));
+        redirection->append = append;
+    }
+    return true;
+}
+
+CommandWord SplitProgramWord(std::string_view command) {
+    command = TrimLeft(command);
+    size_t end = 0;
+    while (end < command.size() && !IsBlank(command[end])) ++end;
+    return {std::string(command.substr(0, end)), std::string(command.substr(end))};
+}
+
+std::optional<std::string_view> MatchInternalCommand(std::string_view command, std::string_view name) {
+    command = TrimLeft(command);
+    if (command.size() < name.size() || !EqualsIgnoreCase(command.substr(0, name.size()), name)) {
+        return std::nullopt;
+    }
+    std::string_view after = command.substr(name.size());
+    if (!after.empty() && !IsBlank(after.front()) &&
+        std::string_view("\\./;,=+").find(after.front()) == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return after;
+}
+
+}  // namespace command

@@ -1,0 +1,95 @@
+// Finding the program a command names (see program_search.h).
+#include "platform/command/program_search.h"
+
+#include <vector>
+
+#include "platform/command/command_text.h"
+
+namespace command {
+namespace {
+
+constexpr const char* kProgramExtensions[] = {".COM", ".EXE", ".BAT", ".BTM"};
+
+std::string ExtensionOf(std::string_view fileName) {
+    size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return "";
+    return ToUpper(fileName.substr(dot));
+}
+
+bool IsBatchExtension(std::string_view extension) {
+    return extension == ".BAT" || extension == ".BTM";
+}
+
+// The names to try in each directory, in order.
+std::vector<std::string> CandidateNames(std::string_view fileName) {
+    if (!ExtensionOf(fileName).empty()) return {std::string(fileName)};
+    std::vector<std::string> names;
+    for (const char* extension : kProgramExtensions) names.push_back(std::string(fileName) + extension);
+    names.emplace_back(fileName);
+    return names;
+}
+
+std::string JoinPath(const std::string& directory, std::string_view name) {
+    if (!directory.empty() && (directory.back() == '\\' || directory.back() == ':')) {
+        return directory + std::string(name);
+    }
+    return directory + "\\" + std::string(name);
+}
+
+bool LooksRunnable(const dos::FindData& entry) {
+    std::string extension = ExtensionOf(entry.name);
+    for (const char* known : kProgramExtensions) {
+        if (extension == known) return true;
+    }
+    return (entry.hostMode & 0111) != 0 || (entry.attributes & dos::kAttrSystem) != 0;
+}
+
+bool FindInDirectory(const std::string& directory, const std::vector<std::string>& names,
+                     FoundProgram* found) {
+    for (const std::string& name : names) {
+        dos::Finder finder;
+        dos::FindData entry;
+        if (finder.First(JoinPath(directory, name), dos::kAttrHidden | dos::kAttrSystem, &entry) != dos::kOk) {
+            continue;
+        }
+        if (!LooksRunnable(entry)) continue;
+        found->path = JoinPath(directory, entry.name);
+        found->batch = IsBatchExtension(ExtensionOf(entry.name));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+dos::Error FindProgram(std::string_view name, FoundProgram* found) {
+    if (name.empty() || name.find_first_of("*?") != std::string_view::npos) return dos::kErrFileNotFound;
+    size_t split = name.find_last_of("\\/:");
+    std::string_view fileName = split == std::string_view::npos ? name : name.substr(split + 1);
+    if (fileName.empty()) return dos::kErrFileNotFound;
+    std::vector<std::string> names = CandidateNames(fileName);
+
+    std::vector<std::string> directories;
+    if (split != std::string_view::npos) {
+        directories.emplace_back(name.substr(0, split + 1));
+    } else {
+        directories.emplace_back(".");
+        std::string path = dos::GetEnvironment("PATH");
+        size_t start = 0;
+        while (start <= path.size()) {
+            size_t end = path.find(';', start);
+            if (end == std::string::npos) end = path.size();
+            std::string_view entry = Trim(std::string_view(path).substr(start, end - start));
+            if (!entry.empty()) directories.emplace_back(entry);
+            start = end + 1;
+        }
+    }
+    for (const std::string& directory : directories) {
+        std::string full;
+        if (dos::FullPath(directory, &full) != dos::kOk) continue;
+        if (FindInDirectory(full, names, found)) return dos::kOk;
+    }
+    return dos::kErrFileNotFound;
+}
+
+}  // namespace command

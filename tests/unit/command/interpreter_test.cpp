@@ -1,0 +1,295 @@
+// COMMAND.COM run as a real process over temporary drives: command lines after /C, batch files,
+// exit codes, messages, redirection and Ctrl-C. The stand-in program PROBE.EXE (C:\BIN, on
+// PATH) prints its arguments and working directory and exits with its first argument.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;  // -1 when ended by a signal
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CommandInterpreter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("VARNO_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        interpreter_ = std::string(bin) + "/COMMAND.COM";
+        fs::create_directories(drives_.Host('C') + "/BIN");
+        fs::copy_file(COMMAND_TEST_PROBE, drives_.Host('C') + "/BIN/PROBE.EXE");
+        fs::create_directories(drives_.Host('D') + "/WORK");
+        path_ = drives_.Host('C') + "/BIN:/usr/bin:/bin";
+    }
+
+    // Writes a file on drive C (a path relative to its root), lines ended by CR LF.
+    void WriteBatch(const std::string& name, const std::vector<std::string>& lines) {
+        std::ofstream out(drives_.Host('C') + "/" + name, std::ios::binary);
+        for (const std::string& line : lines) out << line << "\r\n";
+    }
+
+    // Runs COMMAND.COM with `args` in drive C's root, `input` on standard input.
+    Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+        const std::string base = drives_.Root() + "/run";
+        std::ofstream(base + ".in", std::ios::binary) << input;
+        pid_t pid = fork();
+        if (pid == 0) {
+            int in = open((base + ".in").c_str(), O_RDONLY);
+            int out = open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            setenv("PATH", path_.c_str(), 1);
+            std::vector<char*> argv{interpreter_.data()};
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(interpreter_.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Outcome outcome;
+        if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+        outcome.out = ReadHostFile(base + ".out");
+        outcome.err = ReadHostFile(base + ".err");
+        return outcome;
+    }
+
+    std::string Cwd(char drive, const std::string& sub = "") {
+        return "cwd:" + fs::canonical(drives_.Host(drive) + sub).string() + "\n";
+    }
+
+    varno_test::TempDrives drives_{"CD"};
+    std::string interpreter_;
+    std::string path_;
+};
+
+TEST_F(CommandInterpreter, RunsAProgramAndEndsWithItsExitCode) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+    } cases[] = {
+        {{"/C", "PROBE", "0"}, 0},
+        {{"/C", "PROBE 7"}, 7},
+        {{"/C", "probe.exe", "3"}, 3},
+        {{"/CPROBE", "4"}, 4},
+        {{"/C", "C:\\BIN\\PROBE 5"}, 5},
+        {{"/C", "c:/bin/Probe.Exe 6"}, 6},
+        {{"/C", "@PROBE 8"}, 8},
+        {{"/C", "true"}, 0},   // host programs by their bare names along PATH
+        {{"/C", "false"}, 1},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.args.back();
+        EXPECT_EQ(outcome.err, "") << c.args.back();
+    }
+    EXPECT_EQ(Run({"/C", "PROBE", "0", "x"}).out, "arg:0\narg:x\n" + Cwd('C'));
+}
+
+TEST_F(CommandInterpreter, ShellCharactersReachTheProgramAsText) {
+    const std::string expected = "arg:0\narg:a;b\narg:|\narg:c\narg:$(id)\narg:`id`\narg:&&\narg:*\narg:<x\n";
+    EXPECT_EQ(Run({"/C", "PROBE 0 a;b | c $(id) `id` && * <x"}).out, expected + Cwd('C'));
+    WriteBatch("SPECIAL.BAT", {"@PROBE 0 a;b | c $(id) `id` && * <x"});
+    EXPECT_EQ(Run({"/C", "SPECIAL"}).out, expected + Cwd('C'));
+}
+
+TEST_F(CommandInterpreter, MissingProgramIsReportedWithExitCodeOne) {
+    std::ofstream(drives_.Host('C') + "/DATA") << "not a program";
+    for (const char* line : {"NOPE", "NOPE.EXE", "C:\\BIN\\NOPE", "*.EXE", "Q:\\NOPE", "DATA"}) {
+        Outcome outcome = Run({"/C", line});
+        EXPECT_EQ(outcome.exitCode, 1) << line;
+        EXPECT_EQ(outcome.err, "Bad command or file name\r\n") << line;
+        EXPECT_EQ(outcome.out, "") << line;
+    }
+}
+
+TEST_F(CommandInterpreter, RunsABatchFileWithDriveChangesCallsAndVariables) {
+    WriteBatch("RUN.BAT", {
+        "@ECHO OFF",
+        "REM PROBE 99 is never run",
+        "SET GREETING=hello",
+        "D:",
+        "CD\\WORK",
+        "PROBE 0 %GREETING% %1 100%%",
+        "CALL C:\\SUB first second",
+        "C:",
+        "CD \\",
+        "PROBE 4 %0",
+    });
+    WriteBatch("SUB.BAT", {"PROBE 0 %0 %1 %2 %3"});
+    Outcome outcome = Run({"/C", "RUN.BAT", "param"});
+    EXPECT_EQ(outcome.exitCode, 4);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, "arg:0\narg:hello\narg:param\narg:100%\n" + Cwd('D', "/WORK") +
+                               "arg:0\narg:C:\\SUB\narg:first\narg:second\n" + Cwd('D', "/WORK") +
+                               "arg:4\narg:RUN.BAT\n" + Cwd('C'));
+}
+
+TEST_F(CommandInterpreter, BatchControlFlowAndExitCodes) {
+    WriteBatch("SUB.BAT", {"@PROBE 2"});
+    WriteBatch("QUIT.BAT", {"@EXIT 6"});
+    WriteBatch("SELF.BAT", {"@CALL SELF"});
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* parameters;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        {"last program's code, not ECHO's", {"PROBE 5", "ECHO done"}, "", 5, ""},
+        {"EXIT ends the batch", {"PROBE 3", "EXIT", "PROBE 0"}, "", 3, ""},
+        {"EXIT n", {"EXIT 9", "PROBE 0"}, "", 9, ""},
+        {"EXIT in a CALLed batch ends all", {"CALL QUIT", "PROBE 0"}, "", 6, ""},
+        {"a batch named without CALL does not return", {"SUB", "PROBE 9"}, "", 2, ""},
+        {"a later program clears a missing one", {"NOPE", "PROBE 0"}, "", 0, "Bad command or file name\r\n"},
+        {"a missing program last", {"PROBE 0", "NOPE"}, "", 1, "Bad command or file name\r\n"},
+        {"IF ERRORLEVEL and GOTO",
+         {"PROBE 3", "IF ERRORLEVEL 4 GOTO HIGH", "IF ERRORLEVEL 3 GOTO mid", "PROBE 10", ":HIGH", "PROBE 11",
+          ":MID", "PROBE 12"},
+         "", 12, ""},
+        {"IF NOT ERRORLEVEL", {"PROBE 2", "IF NOT ERRORLEVEL 3 PROBE 13"}, "", 13, ""},
+        {"IF EXIST", {"IF NOT EXIST C:\\NOFILE PROBE 21", "IF EXIST c:\\bin\\probe.exe PROBE 22"}, "", 22, ""},
+        {"IF EXIST on a missing file", {"PROBE 0", "IF EXIST C:\\NOFILE PROBE 23"}, "", 0, ""},
+        {"IF EXIST DIR\\NUL", {"IF EXIST C:\\BIN\\NUL PROBE 24", "IF EXIST C:\\NODIR\\NUL PROBE 0"}, "", 24, ""},
+        {"IF string comparison", {"IF \"%1\"==\"\" PROBE 25", "IF \"%1\"==\"x\" PROBE 0"}, "", 25, ""},
+        {"IF NOT string comparison", {"IF NOT %1==b PROBE 26"}, "a", 26, ""},
+        {"SHIFT", {"SHIFT", "PROBE %1"}, "30 27", 27, ""},
+        {"GOTO a missing label", {"GOTO NOWHERE", "PROBE 0"}, "", 1, "Label not found\r\n"},
+        {"IF without a command", {"PROBE 0", "IF EXIST X"}, "", 1, "Syntax error\r\n"},
+        {"CALLs nested without end", {"CALL SELF"}, "", 1, "Batch files nested too deeply\r\n"},
+        {"an unset variable", {"SET V=1", "SET V=", "IF \"%V%\"==\"\" PROBE 28"}, "", 28, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines{"@ECHO OFF"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        WriteBatch("TEST.BAT", lines);
+        Outcome outcome = Run({"/C", std::string("TEST ") + c.parameters});
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(outcome.err, c.err) << c.name;
+    }
+}
+
+TEST_F(CommandInterpreter, EchoShowsLinesAfterThePromptUntilTurnedOff) {
+    WriteBatch("SHOW.BAT", {"ECHO hello", "REM note", "ECHO", "@ECHO OFF", "ECHO", "ECHO.", "ECHO  two words"});
+    EXPECT_EQ(Run({"/C", "SHOW"}).out,
+              "C:\\>ECHO hello\r\nhello\r\nC:\\>REM note\r\nC:\\>ECHO\r\nECHO is on\r\n"
+              "ECHO is off\r\n\r\ntwo words\r\n");
+}
+
+TEST_F(CommandInterpreter, RunsAHiddenReadOnlyBatchFileNamedWithOrWithoutExtension) {
+    WriteBatch("GO.BAT", {"@ECHO OFF", "PROBE 3 %1"});
+    ASSERT_EQ(dos::SetAttributes("C:\\GO.BAT", dos::kAttrReadOnly | dos::kAttrHidden), dos::kOk);
+    struct Case {
+        const char* line;
+        const char* parameter;
+    } cases[] = {{"GO.BAT X", "X"}, {"go x", "x"}, {"CALL GO Y", "Y"}, {"C:\\GO Z", "Z"}};
+    for (const Case& c : cases) {
+        Outcome outcome = Run({"/C", c.line});
+        EXPECT_EQ(outcome.exitCode, 3) << c.line;
+        EXPECT_EQ(outcome.out, "arg:3\narg:" + std::string(c.parameter) + "\n" + Cwd('C')) << c.line;
+    }
+}
+
+TEST_F(CommandInterpreter, RedirectsOutputIntoFilesAndNul) {
+    const std::string out = drives_.Host('C') + "/OUT.TXT";
+    EXPECT_EQ(Run({"/C", "ECHO hi>C:\\OUT.TXT"}).out, "");
+    EXPECT_EQ(ReadHostFile(out), "hi\r\n");
+    EXPECT_EQ(Run({"/C", "PROBE 5 one >> c:\\out.txt"}).exitCode, 5);
+    EXPECT_EQ(ReadHostFile(out), "hi\r\narg:5\narg:one\n" + Cwd('C'));
+    EXPECT_EQ(Run({"/C", "PROBE 0 > OUT.TXT"}).exitCode, 0);
+    EXPECT_EQ(ReadHostFile(out), "arg:0\n" + Cwd('C'));
+
+    Outcome quiet = Run({"/C", "PROBE 0 x >NUL"});
+    EXPECT_EQ(quiet.out, "");
+    Outcome missing = Run({"/C", "NOPE >NUL"});
+    EXPECT_EQ(missing.err, "Bad command or file name\r\n");
+    Outcome noFile = Run({"/C", "ECHO x >"});
+    EXPECT_EQ(noFile.exitCode, 1);
+    EXPECT_EQ(noFile.err, "Syntax error\r\n");
+    Outcome badDrive = Run({"/C", "ECHO x > Q:\\F"});
+    EXPECT_EQ(badDrive.exitCode, 1);
+    EXPECT_EQ(badDrive.err, "File creation error\r\n");
+}
+
+TEST_F(CommandInterpreter, SetPathIsFollowedByLaterSearches) {
+    fs::create_directories(drives_.Host('C') + "/OTHER");
+    fs::copy_file(COMMAND_TEST_PROBE, drives_.Host('C') + "/OTHER/tool");
+    WriteBatch("PATHS.BAT", {"@ECHO OFF", "SET PATH=C:\\OTHER", "SET", "PROBE 0", "TOOL 8"});
+    Outcome outcome = Run({"/C", "PATHS"});
+    EXPECT_EQ(outcome.exitCode, 8);
+    EXPECT_NE(outcome.out.find("PATH=C:\\OTHER\r\n"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.err, "Bad command or file name\r\n");
+}
+
+TEST_F(CommandInterpreter, DirectoryAndDriveCommands) {
+    struct Case {
+        const char* line;
+        int exitCode;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"CD", 0, "C:\\\r\n", ""},
+        {"CD D:", 0, "D:\\\r\n", ""},
+        {"CD \\NOWHERE", 1, "", "Invalid directory\r\n"},
+        {"CHDIR Q:\\", 1, "", "Invalid drive specification\r\n"},
+        {"Q:", 1, "", "Invalid drive specification\r\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = Run({"/C", c.line});
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.line;
+        EXPECT_EQ(outcome.out, c.out) << c.line;
+        EXPECT_EQ(outcome.err, c.err) << c.line;
+    }
+    WriteBatch("MOVE.BAT", {"@ECHO OFF", "CD D:\\WORK", "CD D:", "D:", "CD..", "CD"});
+    EXPECT_EQ(Run({"/C", "MOVE"}).out, "D:\\WORK\r\nD:\\\r\n");
+}
+
+TEST_F(CommandInterpreter, PauseWaitsForAKeyAndReadsCommandsWithoutC) {
+    WriteBatch("WAIT.BAT", {"@PAUSE", "@PROBE 4"});
+    Outcome paused = Run({"/C", "WAIT"}, "x");
+    EXPECT_EQ(paused.exitCode, 4);
+    EXPECT_EQ(paused.out.substr(0, 33), "Press any key to continue . . .\r\n");
+
+    Outcome interactive = Run({}, "PROBE 2\nECHO after\nEXIT\nPROBE 0\n");
+    EXPECT_EQ(interactive.exitCode, 2);
+    EXPECT_EQ(interactive.out, "arg:2\n" + Cwd('C') + "after\r\n");
+}
+
+TEST_F(CommandInterpreter, AnInterruptedChildEndsEveryBatchAndTheInterpreter) {
+    WriteBatch("INT.BAT", {"@ECHO OFF", "CALL INNER", "PROBE 5"});
+    WriteBatch("INNER.BAT", {"PROBE int", "PROBE 6"});
+    Outcome outcome = Run({"/C", "INT"});
+    EXPECT_EQ(outcome.signal, SIGINT);
+    EXPECT_EQ(outcome.out, "arg:int\n" + Cwd('C'));
+}
+
+}  // namespace
