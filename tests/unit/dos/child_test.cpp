@@ -1,0 +1,190 @@
+// Running child programs: start errors, exit words, output into a file or to a callback,
+// the command tail split at blanks with no shell, the start directory.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Probe() { return dos::DosPathOf(DOS_CHILD_PROBE); }
+
+// Runs the probe with `tail`, collecting its standard output.
+dos::ChildResult RunProbe(const std::string& tail, std::string* output) {
+    dos::ChildOptions options;
+    options.output = dos::ChildOptions::Output::kCallback;
+    options.onOutput = [output](const char* data, size_t size) { output->append(data, size); };
+    return dos::RunChild(Probe(), tail, options);
+}
+
+TEST(Child, StartErrors) {
+    varno_test::TempDrives drives("C");
+    std::ofstream(drives.Host() + "/NOEXEC.EXE") << "data";
+    std::ofstream(drives.Host() + "/GARBAGE.EXE") << "\x01\x02 not a program";
+    chmod((drives.Host() + "/GARBAGE.EXE").c_str(), 0755);
+    fs::create_directory(drives.Host() + "/DIR.EXE");
+    struct Case {
+        const char* program;
+        dos::Error error;
+    } cases[] = {
+        {"C:\\MISSING.EXE", dos::kErrFileNotFound},
+        {"C:\\NODIR\\MISSING.EXE", dos::kErrFileNotFound},
+        {"Q:\\UNMAPPED.EXE", dos::kErrFileNotFound},
+        {"C:\\NOEXEC.EXE", dos::kErrAccessDenied},
+        {"C:\\DIR.EXE", dos::kErrAccessDenied},
+        {"C:\\GARBAGE.EXE", dos::kErrBadFormat},
+    };
+    for (const Case& c : cases) {
+        dos::ChildResult result = dos::RunChild(c.program, "");
+        EXPECT_EQ(result.startError, c.error) << c.program;
+        EXPECT_EQ(result.exitWord, 0) << c.program;
+    }
+}
+
+TEST(Child, ExitWordCarriesStatusAndTerminationType) {
+    varno_test::TempDrives drives("C");
+    struct Case {
+        const char* tail;
+        uint16_t exitWord;
+    } cases[] = {
+        {"exit 0", 0x0000},
+        {"exit 3", 0x0003},
+        {"exit 255", 0x00FF},
+        {"signal 2", 0x0100 | SIGINT},
+        {"signal 15", 0x0200 | SIGTERM},
+        {"signal 9", 0x0200 | SIGKILL},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        dos::ChildResult result = RunProbe(c.tail, &output);
+        EXPECT_EQ(result.startError, 0) << c.tail;
+        EXPECT_EQ(result.exitWord, c.exitWord) << c.tail;
+    }
+}
+
+TEST(Child, TailIsSplitAtBlanksAndNeverSeenByAShell) {
+    varno_test::TempDrives drives("C");
+    std::string output;
+    std::string marker = drives.Host() + "/INJECTED";
+    std::string tail = "args  one\ttwo;three |four $(touch " + marker + ") `touch " + marker + "` >x  ";
+    dos::ChildResult result = RunProbe(tail, &output);
+    ASSERT_EQ(result.startError, 0);
+    EXPECT_EQ(result.exitWord, 0);
+    EXPECT_EQ(output, "one\ntwo;three\n|four\n$(touch\n" + marker + ")\n`touch\n" + marker + "`\n>x\n");
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_FALSE(fs::exists(drives.Host() + "/x"));
+}
+
+TEST(Child, OutputIntoAFile) {
+    varno_test::TempDrives drives("C");
+    std::ofstream(drives.Host() + "/Capture.RND") << "old contents that are longer";
+    dos::ChildOptions options;
+    options.output = dos::ChildOptions::Output::kFile;
+    options.outputFile = "C:\\CAPTURE.RND";
+    dos::ChildResult result = dos::RunChild(Probe(), "args listing line", options);
+    ASSERT_EQ(result.startError, 0);
+    EXPECT_EQ(ReadHostFile(drives.Host() + "/Capture.RND"), "listing\nline\n");
+    options.outputFile = "C:\\NODIR\\CAPTURE.RND";
+    EXPECT_EQ(dos::RunChild(Probe(), "args x", options).startError, dos::kErrPathNotFound);
+}
+
+TEST(Child, CallbackGetsOutputWhileTheChildRuns) {
+    varno_test::TempDrives drives("C");
+    std::string go = drives.Host() + "/GO";
+    std::string output;
+    dos::ChildOptions options;
+    options.output = dos::ChildOptions::Output::kCallback;
+    options.onOutput = [&](const char* data, size_t size) {
+        output.append(data, size);
+        if (output.find("first\n") != std::string::npos) std::ofstream(go) << "go";
+    };
+    dos::ChildResult result = dos::RunChild(Probe(), "stream " + go, options);
+    ASSERT_EQ(result.startError, 0);
+    EXPECT_EQ(result.exitWord, 0);  // 1 when "first" did not arrive before the end
+    EXPECT_EQ(output, "first\nsecond\n");
+}
+
+TEST(Child, StartsInTheCurrentDosDirectory) {
+    varno_test::TempDrives drives("CD");
+    ASSERT_EQ(dos::MakeDirectory("D:\\Work"), dos::kOk);
+    ASSERT_EQ(dos::SetCurrentDrive('D'), dos::kOk);
+    ASSERT_EQ(dos::ChangeDirectory("D:\\WORK"), dos::kOk);
+    std::string output;
+    ASSERT_EQ(RunProbe("pwd", &output).startError, 0);
+    EXPECT_EQ(output, fs::canonical(drives.Host('D') + "/Work").string() + "\n");
+}
+
+// The default COMSPEC is found beside the running program, then in ../bin.
+TEST(Environment, DefaultComspecNamesOurCommandInterpreter) {
+    varno_test::TempDrives drives("C");
+    std::string tree = drives.Root() + "/build";
+    fs::create_directories(tree + "/dist");
+    fs::create_directories(tree + "/bin");
+    fs::copy_file(DOS_CHILD_PROBE, tree + "/dist/probe");
+    std::ofstream(tree + "/bin/COMMAND.COM") << "interpreter";
+    std::string probe = dos::DosPathOf(tree + "/dist/probe");
+    const char* old = std::getenv("COMSPEC");
+    std::string saved = old ? old : "";
+    unsetenv("COMSPEC");
+    std::string output;
+    dos::ChildOptions options;
+    options.output = dos::ChildOptions::Output::kCallback;
+    options.onOutput = [&output](const char* data, size_t size) { output.append(data, size); };
+    ASSERT_EQ(dos::RunChild(probe, "comspec", options).startError, 0);
+    EXPECT_EQ(output, dos::DosPathOf(tree + "/bin/COMMAND.COM") + "\n");
+    std::ofstream(tree + "/dist/COMMAND.COM") << "installed";
+    output.clear();
+    ASSERT_EQ(dos::RunChild(probe, "comspec", options).startError, 0);
+    EXPECT_EQ(output, dos::DosPathOf(tree + "/dist/COMMAND.COM") + "\n");
+    setenv("COMSPEC", "", 1);  // set to nothing: no COMSPEC at all
+    EXPECT_EQ(dos::GetEnvironment("COMSPEC"), "");
+    setenv("COMSPEC", "C:\\DOS\\COMMAND.COM", 1);
+    EXPECT_EQ(dos::GetEnvironment("COMSPEC"), "C:\\DOS\\COMMAND.COM");
+    if (old) setenv("COMSPEC", saved.c_str(), 1);
+    else unsetenv("COMSPEC");
+}
+
+// Watched with strace: a name in the case asked for costs no directory scan.
+TEST(Lookup, ExactCaseCostsNoDirectoryScan) {
+    if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+    varno_test::TempDrives drives("C");
+    fs::create_directories(drives.Host() + "/Prog/Sub");
+    std::ofstream(drives.Host() + "/Prog/Sub/ReadMe.Txt") << "x";
+    struct Case {
+        const char* path;
+        bool scans;
+    } cases[] = {
+        {"C:\\Prog\\Sub\\ReadMe.Txt", false},
+        {"C:\\Prog\\Sub\\NewName.Txt", true},  // absent: its directory is scanned once
+        {"C:\\PROG\\SUB\\README.TXT", true},
+    };
+    for (const Case& c : cases) {
+        std::string trace = drives.Root() + "/trace.txt";
+        std::string output;
+        dos::ChildOptions options;
+        options.output = dos::ChildOptions::Output::kCallback;
+        options.onOutput = [&output](const char* data, size_t size) { output.append(data, size); };
+        std::string tail = "-e trace=getdents64,getdents -o " + trace + " " + DOS_CHILD_PROBE + " lookup " + c.path;
+        dos::ChildResult result = dos::RunChild("Z:\\usr\\bin\\strace", tail, options);
+        ASSERT_EQ(result.startError, 0);
+        ASSERT_EQ(result.exitWord, 0) << c.path;
+        EXPECT_EQ(ReadHostFile(trace).find("getdents") != std::string::npos, c.scans) << c.path;
+        EXPECT_NE(output.find(drives.Host() + "/Prog/Sub/"), std::string::npos) << output;
+    }
+}
+
+}  // namespace
