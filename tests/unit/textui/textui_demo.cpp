@@ -6,7 +6,7 @@
 //   textui_demo [options] error TITLE TEXT      an error box; exit code 0
 //   textui_demo [options] windowed STATUS TEXT  the windowed child screen with TEXT written
 //       into it, then an "O&k" box; exit code 0
-// In TEXT, "\r" stands for a carriage return. --delay-ms waits after the title screen is up
+// In TEXT, "\r" stands for a carriage return and "\n" for a line feed. --delay-ms waits after the title screen is up
 // (keys typed meanwhile are waiting when the box comes); --pid-file writes the process id.
 #include <unistd.h>
 
@@ -22,8 +22,8 @@ namespace {
 std::string Unescape(const char* text) {
     std::string out;
     for (const char* p = text; *p; ++p) {
-        if (p[0] == '\\' && p[1] == 'r') {
-            out += '\r';
+        if (p[0] == '\\' && (p[1] == 'r' || p[1] == 'n')) {
+            out += p[1] == 'r' ? '\r' : '\n';
             ++p;
         } else {
             out += *p;
