@@ -1,0 +1,68 @@
+// The mode dispatch and the DECOMPRESS and COMPRESS sequences.
+#include "processor/core/sequences.h"
+
+#include <cstdlib>
+
+#include "processor/core/directories.h"
+#include "processor/core/reporting.h"
+#include "processor/core/run_end.h"
+#include "processor/core/run_steps.h"
+#include "processor/core/signal_file.h"
+#include "processor/core/startup.h"
+#include "processor/textui/textui.h"
+
+namespace core {
+
+void RunProcessor(RunContext& context, int argc, const char* const* argv) {
+    StartUp(context, argc, argv);
+    if (context.testMode) EndRun(context, false);
+    ResolveNetworkMultitasker(context);
+    if (context.mode == "DECOMPRESS") RunDecompressSequence(context);
+    if (context.mode == "COMPRESS") RunCompressSequence(context);
+}
+
+void RunDecompressSequence(RunContext& context) {
+    TakeUserNumber(context);
+    TakeProgramNumber(context);
+    AppendSignalLine(context, kSignalProgramNumberFile);
+    AppendSignalLine(context, kSignalUserNumberFile);
+    CheckBusyMarkers(context);
+    DecompressProgram(context);
+    ChangeToProgramDirectory(context);
+    if (context.runsProgram) LaunchProgram(context);
+    RemoveRunFile(context.instancePath);
+    std::exit(0);
+}
+
+void RunCompressSequence(RunContext& context) {
+    if (!ReadSignalFile(context)) {
+        FailRun(context, kMsgSignalFileMissing, 0, kCleanupNone, kSignalError, false);
+    }
+    CheckBusyMarkers(context);
+    CompressDispatch(context);
+}
+
+void CompressDispatch(RunContext& context) {
+    textui::RestoreScreen();
+    CheckLastUser(context);
+    const settings::ProgramSettings& program = context.programSettings;
+    switch (program.compressionType) {
+        case settings::CompressionType::kNone:
+            break;
+        case settings::CompressionType::kIntZip:
+            CompressWithInternalZip(context);
+            break;
+        case settings::CompressionType::kArj:
+            program.useCrush ? CompressWithCrush(context) : CompressWithArj(context);
+            break;
+        case settings::CompressionType::kLha:
+            program.useCrush ? CompressWithCrush(context) : CompressWithLha(context);
+            break;
+        case settings::CompressionType::kZip:
+            program.useCrush ? CompressWithCrush(context) : CompressWithPkzip(context);
+            break;
+    }
+    EndRun(context, false);
+}
+
+}  // namespace core

@@ -1,0 +1,49 @@
+// The processor's side of the two hand-off files of a launch.
+//
+// The signal file (home directory + eight hex digits + ".VSF") carries the processor's result
+// lines and the names of the files a later run of the same launch must remove. The processor
+// appends to it and reads it back at the start of a COMPRESS run; between uses it is read-only
+// and hidden. The instance file (".IID") only tells the front end that the processor is done:
+// the processor removes it and never reads it.
+#pragma once
+
+#include <string>
+
+#include "processor/core/run_context.h"
+
+namespace core {
+
+// The kinds of line AppendSignalLine writes. Other values write nothing.
+enum SignalKind : int {
+    kSignalNone = 0,
+    kSignalDecompressed = 1,        // "CompressDecompress=DECOMPRESSED"
+    kSignalError = 2,               // "Error=ERROR"
+    kSignalExecError = 3,           // "ExecError=ERROR"
+    kSignalExitCodeError = 4,       // "ExitCodeError=ERROR"
+    kSignalProgramNumberFile = 6,   // "ProgramNumberFile=" + programNumberPath
+    kSignalExclusionList = 7,       // "SelectiveExclusionSignalFile=" + exclusionListPath
+    kSignalExtractionList = 8,      // "SelectiveExtractionSignalFile=" + extractionListPath
+    kSignalUserNumberFile = 9,      // "UserNumberFile=" + userNumberPath
+};
+
+// The line of a kind, without its line end ("" for kinds that write nothing).
+std::string SignalLine(int kind, const RunContext& context);
+
+// Appends the line of `kind` to the signal file (created when missing) and leaves the file
+// read-only and hidden. A refused file operation throws RunTimeFailure.
+void AppendSignalLine(const RunContext& context, int kind);
+
+// Reads the number-file and list-file names of the DECOMPRESS run back into the context (a
+// non-empty value wins, a later line over an earlier one). Returns false, changing nothing,
+// when there is no signal file.
+bool ReadSignalFile(RunContext& context);
+
+// Removes a run file: when `path` is set and names an existing regular file, its attributes
+// are cleared and it is deleted. Directories and anything the DOS layer marks as system
+// (links, devices) are left alone. A refused deletion throws RunTimeFailure.
+void RemoveRunFile(const std::string& path);
+
+// True when `path` names an existing file or directory.
+bool PathExists(const std::string& path);
+
+}  // namespace core
