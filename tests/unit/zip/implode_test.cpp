@@ -1,5 +1,5 @@
 // The implode encoder end to end: members it writes are put in a one-member archive and
-// extracted and tested by Info-ZIP unzip and 7-Zip, across both windows, both tree variants and
+// extracted and tested by the engine's own reader, Info-ZIP unzip and 7-Zip, across both windows, both tree variants and
 // both data kinds; the match records show the distance-1 rule and the window's reach; the spill
 // file is made, overwritten and removed; a stop and a blocked spill file end cleanly.
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "processor/zip/implode.h"
 #include "processor/zip/implode_match.h"
 #include "processor/zip/implode_store.h"
+#include "processor/zip/zip_engine.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -206,8 +208,17 @@ protected:
         return result;
     }
 
-    // Both peers test the archive and give back the input byte for byte.
-    void ExpectPeersRestore(const Bytes& input) {
+    // The engine's own reader, unzip and 7-Zip test the archive and give back the input byte
+    // for byte.
+    void ExpectRestored(const Bytes& input) {
+        zip::ZipEngine engine;
+        ASSERT_EQ(zip::ZipOpen(engine, "C:\\TEST.ZIP"), 0);
+        EXPECT_EQ(zip::ZipExtract(engine, zip::ZipPatternList()), 0);
+        zip::ZipClose(engine);
+        std::ifstream extracted(Host("member.bin"), std::ios::binary);
+        EXPECT_TRUE(Bytes(std::istreambuf_iterator<char>(extracted), {}) == input) << "engine";
+        std::filesystem::remove(Host("member.bin"));
+
         const std::string archive = Host("TEST.ZIP");
         EXPECT_EQ(RunProgram({"unzip", "-tq", archive}).status, 0) << "unzip -t";
         const Outcome unzipped = RunProgram({"unzip", "-p", archive});
@@ -261,7 +272,7 @@ TEST_F(ImplodeTest, PeersRestoreEveryWindowVariantAndDataKind) {
         if (c.trees != Trees::kEither) {
             EXPECT_EQ((result.flags & zip::kImplodeFlagThreeTrees) != 0, c.trees == Trees::kThree);
         }
-        ExpectPeersRestore(c.input);
+        ExpectRestored(c.input);
     }
 }
 
@@ -272,7 +283,7 @@ TEST_F(ImplodeTest, LimitsAtTheirEndsGiveValidMembers) {
         for (const Bytes* input : {&text, &program}) {
             SCOPED_TRACE(std::to_string(limits.matchLength) + "/" + std::to_string(limits.repetitions));
             ASSERT_EQ(Implode(*input, limits).error, 0);
-            ExpectPeersRestore(*input);
+            ExpectRestored(*input);
         }
     }
 }
@@ -378,7 +389,7 @@ TEST_F(ImplodeTest, SpillFileIsMadeInTheCurrentDirectoryAndRemoved) {
     ASSERT_EQ(result.error, 0);
     EXPECT_TRUE(seen);
     EXPECT_FALSE(HostFileExists(SpillHost()));
-    ExpectPeersRestore(SpillingInput());
+    ExpectRestored(SpillingInput());
 
     // A small input needs none.
     seen = false;
@@ -394,7 +405,7 @@ TEST_F(ImplodeTest, LeftoverSpillFileIsOverwritten) {
     WriteHostFile(SpillHost(), Bytes(300000, 0xFF));
     ASSERT_EQ(Implode(SpillingInput()).error, 0);
     EXPECT_FALSE(HostFileExists(SpillHost()));
-    ExpectPeersRestore(SpillingInput());
+    ExpectRestored(SpillingInput());
 }
 
 TEST_F(ImplodeTest, SpillFileThatCannotBeMadeEndsWithItsError) {
