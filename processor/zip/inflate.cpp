@@ -64,15 +64,6 @@ private:
             bitCount_ += 8;
         }
     }
-    // Eight bytes at once; needs input_.Available() >= 8 and bitCount_ < 64. Bits above the
-    // count may hold the next bytes already (read again, they OR in the same values).
-    void RefillFast() {
-        uint64_t word;
-        std::memcpy(&word, input_.Next(), 8);
-        bits_ |= word << bitCount_;
-        input_.Consume((63 - bitCount_) >> 3);
-        bitCount_ |= 56;
-    }
     void Drop(unsigned n) {
         bits_ >>= n;
         bitCount_ -= n;
@@ -270,67 +261,99 @@ bool Inflater::CodedBlock() {
     constexpr uint64_t kLiteralMask = (1u << kLiteralRootBits) - 1;
 
     for (;;) {
-        // Fast loop: enough input for a whole symbol and room for a whole match.
-        size_t fastEnd = std::min(kHistoryEnd, LimitPosition());
-        size_t position = position_;
-        while (position < fastEnd && input_.Available() >= 8) {
-            RefillFast();
-            uint32_t entry = literal[bits_ & kLiteralMask];
-            if (EntryKindOf(entry) == kKindLiteral) {
-                Drop(EntryTotalBits(entry));
-                history[position++] = static_cast<uint8_t>(EntryValue(entry));
-                entry = literal[bits_ & kLiteralMask];
+        // Fast loop: enough input for a whole symbol and room for a whole match. The state
+        // lives in locals here, so that the byte stores cannot make the compiler reload it.
+        if (input_.Available() >= 8) {
+            const uint8_t* in = input_.Next();
+            const uint8_t* const inLast = in + input_.Available() - 8;
+            uint8_t* out = history + position_;
+            uint8_t* const outEnd = history + std::min(kHistoryEnd, LimitPosition());
+            uint64_t bits = bits_;
+            unsigned count = bitCount_;
+            bool ok = true;
+            bool endOfBlock = false;
+            while (out < outEnd && in <= inLast) {
+                uint64_t word;
+                std::memcpy(&word, in, 8);
+                bits |= word << count;
+                in += (63 - count) >> 3;
+                count |= 56;
+
+                uint32_t entry = literal[bits & kLiteralMask];
                 if (EntryKindOf(entry) == kKindLiteral) {
-                    Drop(EntryTotalBits(entry));
-                    history[position++] = static_cast<uint8_t>(EntryValue(entry));
-                }
-                continue;
-            }
-            if (EntryKindOf(entry) == kKindPointer) {
-                Drop(kLiteralRootBits);
-                entry = literal[EntryValue(entry) + (bits_ & ((1u << EntryCodeBits(entry)) - 1))];
-                if (EntryKindOf(entry) == kKindLiteral) {
-                    Drop(EntryTotalBits(entry));
-                    history[position++] = static_cast<uint8_t>(EntryValue(entry));
+                    bits >>= EntryTotalBits(entry);
+                    count -= EntryTotalBits(entry);
+                    *out++ = static_cast<uint8_t>(EntryValue(entry));
+                    entry = literal[bits & kLiteralMask];
+                    if (EntryKindOf(entry) != kKindLiteral) continue;
+                    bits >>= EntryTotalBits(entry);
+                    count -= EntryTotalBits(entry);
+                    *out++ = static_cast<uint8_t>(EntryValue(entry));
                     continue;
                 }
-            }
-            if (EntryKindOf(entry) != kKindValue) {
-                position_ = position;
-                if (EntryKindOf(entry) != kKindEndOfBlock) return false;
-                Drop(EntryTotalBits(entry));
-                return true;
-            }
-            unsigned codeBits = EntryCodeBits(entry);
-            unsigned totalBits = EntryTotalBits(entry);
-            size_t length = EntryValue(entry) +
-                            static_cast<size_t>((bits_ >> codeBits) & ((uint64_t{1} << (totalBits - codeBits)) - 1));
-            Drop(totalBits);
+                if (EntryKindOf(entry) == kKindPointer) {
+                    bits >>= kLiteralRootBits;
+                    count -= kLiteralRootBits;
+                    entry = literal[EntryValue(entry) + (bits & ((1u << EntryCodeBits(entry)) - 1))];
+                    if (EntryKindOf(entry) == kKindLiteral) {
+                        bits >>= EntryTotalBits(entry);
+                        count -= EntryTotalBits(entry);
+                        *out++ = static_cast<uint8_t>(EntryValue(entry));
+                        continue;
+                    }
+                }
+                if (EntryKindOf(entry) != kKindValue) {
+                    endOfBlock = EntryKindOf(entry) == kKindEndOfBlock;
+                    ok = endOfBlock;
+                    bits >>= EntryTotalBits(entry);
+                    count -= EntryTotalBits(entry);
+                    break;
+                }
+                unsigned codeBits = EntryCodeBits(entry);
+                unsigned totalBits = EntryTotalBits(entry);
+                size_t length = EntryValue(entry) +
+                                static_cast<size_t>((bits >> codeBits) & ((uint64_t{1} << (totalBits - codeBits)) - 1));
+                bits >>= totalBits;
+                count -= totalBits;
 
-            uint32_t dist;
-            if (Decode(distance, kDistanceRootBits, &dist) != kKindValue || dist > position) {
-                position_ = position;
-                return false;
+                entry = distance[bits & ((1u << kDistanceRootBits) - 1)];
+                if (EntryKindOf(entry) == kKindPointer) {
+                    bits >>= kDistanceRootBits;
+                    count -= kDistanceRootBits;
+                    entry = distance[EntryValue(entry) + (bits & ((1u << EntryCodeBits(entry)) - 1))];
+                }
+                codeBits = EntryCodeBits(entry);
+                totalBits = EntryTotalBits(entry);
+                size_t dist = EntryValue(entry) +
+                              static_cast<size_t>((bits >> codeBits) & ((uint64_t{1} << (totalBits - codeBits)) - 1));
+                bits >>= totalBits;
+                count -= totalBits;
+                if (EntryKindOf(entry) != kKindValue || dist > static_cast<size_t>(out - history)) {
+                    ok = false;
+                    break;
+                }
+                const uint8_t* from = out - dist;
+                uint8_t* const end = out + length;
+                if (dist >= 8) {
+                    do {
+                        std::memcpy(out, from, 8);
+                        from += 8;
+                        out += 8;
+                    } while (out < end);
+                } else if (dist == 1) {
+                    std::memset(out, *from, length);
+                } else {
+                    do *out++ = *from++; while (out < end);
+                }
+                out = end;
             }
-            uint8_t* to = history + position;
-            const uint8_t* from = to - dist;
-            uint8_t* const end = to + length;
-            if (dist >= 8) {
-                do {
-                    uint64_t word;
-                    std::memcpy(&word, from, 8);
-                    std::memcpy(to, &word, 8);
-                    from += 8;
-                    to += 8;
-                } while (to < end);
-            } else if (dist == 1) {
-                std::memset(to, *from, length);
-            } else {
-                do *to++ = *from++; while (to < end);
-            }
-            position += length;
+            input_.Consume(static_cast<size_t>(in - input_.Next()));
+            bits_ = bits;
+            bitCount_ = count;
+            position_ = static_cast<size_t>(out - history);
+            if (!ok) return false;
+            if (endOfBlock) return true;
         }
-        position_ = position;
         if (LimitReached()) return true;
         if (position_ >= kHistoryEnd) {
             Slide();

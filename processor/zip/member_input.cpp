@@ -2,6 +2,7 @@
 #include "processor/zip/member_input.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zip {
 
@@ -9,6 +10,7 @@ MemberInput::MemberInput() : buffer_(new uint8_t[kBufferSize]) {}
 
 void MemberInput::Start(dos::File* file, uint32_t size) {
     file_ = file;
+    memory_ = nullptr;
     remaining_ = size;
     count_ = 0;
     position_ = 0;
@@ -16,14 +18,26 @@ void MemberInput::Start(dos::File* file, uint32_t size) {
     readError_ = 0;
 }
 
+void MemberInput::StartMemory(const uint8_t* data, uint32_t size) {
+    Start(nullptr, size);
+    memory_ = data;
+}
+
 size_t MemberInput::Refill() {
     count_ = 0;
     position_ = 0;
-    if (remaining_ == 0 || file_ == nullptr || readError_ != 0) {
+    if (remaining_ == 0 || (file_ == nullptr && memory_ == nullptr) || readError_ != 0) {
         atEnd_ = true;
         return 0;
     }
     size_t want = std::min<size_t>(remaining_, kBufferSize);
+    if (memory_ != nullptr) {
+        std::memcpy(buffer_.get(), memory_, want);
+        memory_ += want;
+        remaining_ -= static_cast<uint32_t>(want);
+        count_ = want;
+        return want;
+    }
     size_t got = 0;
     dos::Error error = file_->Read(buffer_.get(), want, &got);
     if (error != 0) {

@@ -24,6 +24,9 @@ public:
 
     // Starts reading `size` bytes of `file` from its current position; the buffer is empty.
     void Start(dos::File* file, uint32_t size);
+    // Starts reading `size` bytes from memory instead (raw streams in tests and benchmarks),
+    // in the same 4096-byte pieces.
+    void StartMemory(const uint8_t* data, uint32_t size);
 
     // Reads the next piece into the buffer, replacing what it held. Returns the bytes now held;
     // 0 means the input has ended.
@@ -56,6 +59,7 @@ private:
 
     std::unique_ptr<uint8_t[]> buffer_;
     dos::File* file_ = nullptr;
+    const uint8_t* memory_ = nullptr;
     size_t count_ = 0;
     size_t position_ = 0;
     uint32_t remaining_ = 0;

@@ -13,6 +13,7 @@ MemberOutput::MemberOutput() : buffer_(new uint8_t[kBufferSize]) {}
 void MemberOutput::Start(dos::File* file, uint32_t limit, bool crc, const Progress* progress,
                          uint32_t progressTotal) {
     file_ = file;
+    capture_ = nullptr;
     index_ = 0;
     total_ = 0;
     limit_ = limit;
@@ -38,6 +39,7 @@ void MemberOutput::Put(const uint8_t* data, size_t size) {
 
 void MemberOutput::WriteOut(const uint8_t* data, size_t size) {
     if (keepCrc_) crc_ = Crc32Update(crc_, data, size);
+    if (capture_ != nullptr) capture_->insert(capture_->end(), data, data + size);
     if (file_ != nullptr && size > 0) {
         dos::Error error = file_->Write(data, size);
         if (error != 0) {

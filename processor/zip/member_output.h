@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "processor/zip/zip_engine.h"
@@ -37,6 +38,10 @@ public:
     // after each write with (total, progressTotal).
     void Start(dos::File* file, uint32_t limit, bool crc, const Progress* progress,
                uint32_t progressTotal);
+
+    // Also appends every byte written to `memory` (raw streams in tests and benchmarks); call
+    // after Start.
+    void CaptureTo(std::vector<uint8_t>* memory) { capture_ = memory; }
 
     // PutByte: stores one byte, flushing when the buffer is full.
     void PutByte(uint8_t byte) {
@@ -81,6 +86,7 @@ private:
 
     std::unique_ptr<uint8_t[]> buffer_;
     dos::File* file_ = nullptr;
+    std::vector<uint8_t>* capture_ = nullptr;
     size_t index_ = 0;
     uint32_t total_ = 0;
     uint32_t limit_ = 0;
