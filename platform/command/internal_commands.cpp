@@ -81,6 +81,11 @@ void NotePauseInterrupt(int) { gPauseInterrupted = 1; }
 
 // Waits for one key; false when Ctrl-C came instead. The terminal is always set back.
 bool WaitForKey() {
+    struct sigaction note = {}, old = {};
+    note.sa_handler = NotePauseInterrupt;  // no SA_RESTART: the read returns on Ctrl-C
+    sigemptyset(&note.sa_mask);
+    gPauseInterrupted = 0;
+    sigaction(SIGINT, &note, &old);
     termios saved;
     bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
@@ -90,16 +95,13 @@ bool WaitForKey() {
         raw.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
-    struct sigaction note = {}, old = {};
-    note.sa_handler = NotePauseInterrupt;  // no SA_RESTART: the read returns on Ctrl-C
-    sigemptyset(&note.sa_mask);
-    gPauseInterrupted = 0;
-    sigaction(SIGINT, &note, &old);
     char key;
-    ssize_t got = read(STDIN_FILENO, &key, 1);
-    (void)got;
-    sigaction(SIGINT, &old, nullptr);
+    if (gPauseInterrupted == 0) {
+        ssize_t got = read(STDIN_FILENO, &key, 1);
+        (void)got;
+    }
     if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    sigaction(SIGINT, &old, nullptr);
     return gPauseInterrupted == 0;
 }
 

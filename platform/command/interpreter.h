@@ -10,6 +10,8 @@
 // ends as a success. A program's exit code replaces it again. A child ended by an interrupt
 // or a signal stops every batch file, and the interpreter ends with the same termination.
 //
+// REM lines are skipped whole, so a '>' in a remark creates no file.
+//
 // Batch files: "%0".."%9", "%NAME%" and "%%" are replaced in batch lines only (a "/C" command
 // line is taken as it stands, as DOS takes it). Echo is on at the start; an echoed line is
 // shown after the prompt "C:\DIR>". A batch file named without CALL from a batch file takes the

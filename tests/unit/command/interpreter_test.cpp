@@ -2,12 +2,17 @@
 // exit codes, messages, redirection and Ctrl-C. The stand-in program PROBE.EXE (C:\BIN, on
 // PATH) prints its arguments and working directory and exits with its first argument.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +109,8 @@ TEST_F(CommandInterpreter, RunsAProgramAndEndsWithItsExitCode) {
         {{"/C", "C:\\BIN\\PROBE 5"}, 5},
         {{"/C", "c:/bin/Probe.Exe 6"}, 6},
         {{"/C", "@PROBE 8"}, 8},
+        {{"/C", "CALL PROBE 9"}, 9},
+        {{"/C"}, 0},
         {{"/C", "true"}, 0},   // host programs by their bare names along PATH
         {{"/C", "false"}, 1},
     };
@@ -290,6 +297,44 @@ TEST_F(CommandInterpreter, AnInterruptedChildEndsEveryBatchAndTheInterpreter) {
     Outcome outcome = Run({"/C", "INT"});
     EXPECT_EQ(outcome.signal, SIGINT);
     EXPECT_EQ(outcome.out, "arg:int\n" + Cwd('C'));
+}
+
+TEST_F(CommandInterpreter, CtrlCAtPauseEndsTheRunAndSetsTheTerminalBack) {
+    WriteBatch("HOLD.BAT", {"@PAUSE", "@PROBE 0"});
+    int terminal = -1;
+    pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("PATH", path_.c_str(), 1);
+        execl(interpreter_.c_str(), interpreter_.c_str(), "/C", "HOLD", nullptr);
+        _exit(127);
+    }
+    // Ctrl-C once PAUSE has put the terminal into single-key mode.
+    termios modes;
+    for (int tries = 0; tries < 1000; ++tries) {
+        ASSERT_EQ(tcgetattr(terminal, &modes), 0);
+        if (!(modes.c_lflag & ICANON)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(modes.c_lflag & ICANON);
+    ASSERT_EQ(write(terminal, "\x03", 1), 1);
+    std::string shown;
+    char buffer[256];
+    pollfd readable{terminal, POLLIN, 0};
+    while (poll(&readable, 1, 10000) > 0) {
+        ssize_t got = read(terminal, buffer, sizeof buffer);
+        if (got <= 0) break;
+        shown.append(buffer, static_cast<size_t>(got));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_NE(shown.find("Press any key to continue . . ."), std::string::npos);
+    EXPECT_EQ(shown.find("arg:0"), std::string::npos);
+    ASSERT_EQ(tcgetattr(terminal, &modes), 0);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    close(terminal);
 }
 
 }  // namespace
