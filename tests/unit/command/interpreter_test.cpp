@@ -111,6 +111,7 @@ TEST_F(CommandInterpreter, RunsAProgramAndEndsWithItsExitCode) {
         {{"/C", "@PROBE 8"}, 8},
         {{"/C", "CALL PROBE 9"}, 9},
         {{"/C"}, 0},
+        {{"C:\\", "/E:1024", "/c", "PROBE", "3"}, 3},  // other switches before /C are ignored
         {{"/C", "true"}, 0},   // host programs by their bare names along PATH
         {{"/C", "false"}, 1},
     };
@@ -226,6 +227,22 @@ TEST_F(CommandInterpreter, RunsAHiddenReadOnlyBatchFileNamedWithOrWithoutExtensi
     }
 }
 
+// The shape of the batch file the processor writes to run a program between resident-program
+// commands: hidden and read-only, in the program directory, switching to the launch directory.
+TEST_F(CommandInterpreter, RunsTheProcessorsLaunchBatchFile) {
+    fs::create_directories(drives_.Host('C') + "/WP");
+    fs::create_directories(drives_.Host('D') + "/DATA");
+    WriteBatch("WP/GO.BAT", {"@ECHO OFF", "PROBE 0 %1"});
+    WriteBatch("WP/1A2B3C4D.BAT", {"@ECHO OFF", "C:", "CD\\WP", "PROBE 0 pre", "D:", "CD\\DATA",
+                                   "CALL C:\\WP\\GO X", "C:", "CD\\WP", "PROBE 7 post"});
+    ASSERT_EQ(dos::SetAttributes("C:\\WP\\1A2B3C4D.BAT", dos::kAttrReadOnly | dos::kAttrHidden), dos::kOk);
+    Outcome outcome = Run({"/C", "C:\\WP\\1A2B3C4D.BAT"});
+    EXPECT_EQ(outcome.exitCode, 7);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, "arg:0\narg:pre\n" + Cwd('C', "/WP") + "arg:0\narg:X\n" + Cwd('D', "/DATA") +
+                               "arg:7\narg:post\n" + Cwd('C', "/WP"));
+}
+
 TEST_F(CommandInterpreter, RedirectsOutputIntoFilesAndNul) {
     const std::string out = drives_.Host('C') + "/OUT.TXT";
     EXPECT_EQ(Run({"/C", "ECHO hi>C:\\OUT.TXT"}).out, "");
@@ -234,6 +251,10 @@ TEST_F(CommandInterpreter, RedirectsOutputIntoFilesAndNul) {
     EXPECT_EQ(ReadHostFile(out), "hi\r\narg:5\narg:one\n" + Cwd('C'));
     EXPECT_EQ(Run({"/C", "PROBE 0 > OUT.TXT"}).exitCode, 0);
     EXPECT_EQ(ReadHostFile(out), "arg:0\n" + Cwd('C'));
+
+    WriteBatch("SUB.BAT", {"@ECHO inner", "@PROBE 0"});
+    EXPECT_EQ(Run({"/C", "CALL SUB >C:\\ALL.TXT"}).out, "");
+    EXPECT_EQ(ReadHostFile(drives_.Host('C') + "/ALL.TXT"), "inner\r\narg:0\n" + Cwd('C'));
 
     Outcome quiet = Run({"/C", "PROBE 0 x >NUL"});
     EXPECT_EQ(quiet.out, "");
