@@ -6,18 +6,60 @@
 //   textui_demo [options] error TITLE TEXT      an error box; exit code 0
 //   textui_demo [options] windowed STATUS TEXT  the windowed child screen with TEXT written
 //       into it, then an "O&k" box; exit code 0
+//   textui_demo [options] signal TEXT           a signal handler (SIGUSR1, on an alternate
+//       stack) draws the title screen and an "O&k" box with TEXT and ends with exit code 7; any
+//       memory allocation inside the handler aborts the program
 // In TEXT, "\r" stands for a carriage return and "\n" for a line feed. --delay-ms waits after the title screen is up
 // (keys typed meanwhile are waiting when the box comes); --pid-file writes the process id.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "processor/textui/textui.h"
 
+// Allocation inside the signal handler is a fault: the screens promise to allocate nothing there.
+volatile sig_atomic_t g_inHandler = 0;
+
+void* operator new(size_t size) {
+    if (g_inHandler) std::abort();
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+
 namespace {
+
+char g_signalText[1024];
+
+void DrawFromSignal(int) {
+    g_inHandler = 1;
+    textui::BeginSignalDrawing();
+    textui::ShowTitleScreen();
+    textui::ShowMessageBox(" Error! ", g_signalText, textui::Alignment::kLeft, textui::kButtonsOk);
+    textui::EndFromSignal(7);
+}
+
+int RunSignalMode(const std::string& text) {
+    std::snprintf(g_signalText, sizeof g_signalText, "%s", text.c_str());
+    static char stack[64 * 1024];
+    stack_t alternate{};
+    alternate.ss_sp = stack;
+    alternate.ss_size = sizeof stack;
+    sigaltstack(&alternate, nullptr);
+    struct sigaction action {};
+    action.sa_handler = DrawFromSignal;
+    action.sa_flags = SA_ONSTACK;
+    sigaction(SIGUSR1, &action, nullptr);
+    textui::ShowStatusBar("Working.");
+    kill(getpid(), SIGUSR1);
+    return 1;  // not reached: the handler ends the program
+}
 
 std::string Unescape(const char* text) {
     std::string out;
@@ -81,5 +123,6 @@ int main(int argc, char** argv) {
         textui::RestoreScreen();
         return 0;
     }
+    if (mode == "signal" && rest == 1) return RunSignalMode(Unescape(argv[arg]));
     return Usage();
 }
