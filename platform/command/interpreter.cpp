@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <iostream>
 
 #include "platform/command/command_text.h"
 #include "platform/command/program_search.h"
@@ -23,6 +22,17 @@ std::string StartErrorMessage(dos::Error error) {
         case dos::kErrBadFormat: return "Error in EXE file";
         default: return "EXEC failure";
     }
+}
+
+// Reads one line of standard input a byte at a time, so nothing past it is taken from a
+// program or PAUSE that reads the same input later. False at its end with nothing read.
+bool ReadInputLine(std::string* line) {
+    line->clear();
+    char c;
+    ssize_t got;
+    while ((got = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n') *line += c;
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return got == 1 || !line->empty();
 }
 
 }  // namespace
@@ -51,8 +61,7 @@ void Interpreter::RunInteractive() {
     std::string line;
     while (!Stopped()) {
         if (terminal) console.Write(Prompt());
-        if (!std::getline(std::cin, line)) break;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!ReadInputLine(&line)) break;
         RunCommandLine(line);
     }
 }

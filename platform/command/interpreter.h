@@ -5,8 +5,8 @@
 // Exit code: the exit code of the last program run (a batch file's is that of its last
 // program). Internal commands leave it as it is, except that a failure the interpreter reports
 // itself ("Bad command or file name", "Invalid directory", "Invalid drive specification",
-// "Label not found", "Syntax error", a redirection file that cannot be made, a program that
-// cannot be started) sets it to 1, so "/C" of a command that could not be carried out never
+// "Label not found", "Syntax error", a redirection file that cannot be made or that fills the
+// disk, a program that cannot be started) sets it to 1, so "/C" of a command that could not be carried out never
 // ends as a success. A program's exit code replaces it again. A child ended by an interrupt
 // or a signal stops every batch file, and the interpreter ends with the same termination.
 //

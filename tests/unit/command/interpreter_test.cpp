@@ -307,9 +307,10 @@ TEST_F(CommandInterpreter, PauseWaitsForAKeyAndReadsCommandsWithoutC) {
     EXPECT_EQ(paused.exitCode, 4);
     EXPECT_EQ(paused.out.substr(0, 33), "Press any key to continue . . .\r\n");
 
-    Outcome interactive = Run({}, "PROBE 2\nECHO after\nEXIT\nPROBE 0\n");
+    // Without /C: lines from standard input, the key for PAUSE taken from the same input.
+    Outcome interactive = Run({}, "PAUSE\nk\nPROBE 2\nECHO after\nEXIT\nPROBE 0\n");
     EXPECT_EQ(interactive.exitCode, 2);
-    EXPECT_EQ(interactive.out, "arg:2\n" + Cwd('C') + "after\r\n");
+    EXPECT_EQ(interactive.out, "Press any key to continue . . .\r\narg:2\n" + Cwd('C') + "after\r\n");
 }
 
 TEST_F(CommandInterpreter, AnInterruptedChildEndsEveryBatchAndTheInterpreter) {
