@@ -130,6 +130,28 @@ TEST_F(CommandInterpreter, ShellCharactersReachTheProgramAsText) {
     EXPECT_EQ(Run({"/C", "SPECIAL"}).out, expected + Cwd('C'));
 }
 
+TEST_F(CommandInterpreter, SearchesTheCurrentDirectoryThenPathByExtension) {
+    const std::string bin = drives_.Host('C') + "/BIN/";
+    fs::copy_file(COMMAND_TEST_PROBE, bin + "ORDER.EXE");
+    WriteBatch("ORDER.BAT", {"@PROBE 4"});
+    fs::copy_file(COMMAND_TEST_PROBE, bin + "PICK.EXE");
+    WriteBatch("BIN/PICK.BAT", {"@PROBE 6"});
+    WriteBatch("BIN/ALT.BTM", {"@PROBE 7"});
+    fs::copy_file(COMMAND_TEST_PROBE, bin + "tool");
+    WriteBatch("BIN/TOOL.BAT", {"@PROBE 8"});
+    struct Case {
+        const char* line;
+        int exitCode;
+    } cases[] = {
+        {"ORDER 5", 4},  // the current directory before PATH
+        {"PICK 5", 5},   // .EXE before .BAT
+        {"ALT 5", 7},    // .BTM
+        {"TOOL 5", 8},   // .BAT before a host program's bare name
+        {"tool 5", 8},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run({"/C", c.line}).exitCode, c.exitCode) << c.line;
+}
+
 TEST_F(CommandInterpreter, MissingProgramIsReportedWithExitCodeOne) {
     std::ofstream(drives_.Host('C') + "/DATA") << "not a program";
     for (const char* line : {"NOPE", "NOPE.EXE", "C:\\BIN\\NOPE", "*.EXE", "Q:\\NOPE", "DATA"}) {
