@@ -7,13 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "processor/zip/crc32.h"
+#include "processor/zip/zip_engine.h"
+#include "processor/zip/zip_rewrite.h"
 
 namespace varno_test {
 
@@ -25,6 +31,37 @@ inline std::vector<uint8_t> ReadHostFile(const std::string& path) {
 inline void WriteHostFile(const std::string& path, const std::vector<uint8_t>& data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+inline void WriteHostFile(const std::string& path, const std::string& text) {
+    WriteHostFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// A tree of files: relative path ('/'-separated) to contents.
+using FileTree = std::map<std::string, std::vector<uint8_t>>;
+
+// Writes a tree under `root`, making directories as needed.
+inline void WriteTree(const std::string& root, const FileTree& tree) {
+    for (const auto& [path, data] : tree) {
+        std::filesystem::create_directories(std::filesystem::path(root + "/" + path).parent_path());
+        WriteHostFile(root + "/" + path, data);
+    }
+}
+
+// Every regular file under `root`, by relative path.
+inline FileTree ReadTree(const std::string& root) {
+    FileTree tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            tree[std::filesystem::relative(entry.path(), root).string()] = ReadHostFile(entry.path().string());
+        }
+    }
+    return tree;
+}
+
+inline bool IsExecutable(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && (status.st_mode & S_IXUSR) != 0;
 }
 
 struct ToolRun {
@@ -114,6 +151,44 @@ inline std::vector<uint8_t> OneMemberArchive(const std::string& name, uint16_t m
     put32(directoryOffset);
     put16(0);
     return out;
+}
+
+// Settings of one engine run.
+struct AddSettings {
+    uint8_t mode = zip::kModeBestMethod;
+    int level = 5;
+    int matchLength = 4;
+    int repetitions = 4;
+    zip::ZipCallbacks callbacks;
+};
+
+// Opens (or creates) an archive as the processor does and adds what the patterns find.
+inline zip::ZipError AddFiles(const std::string& archive, const std::vector<std::string>& patterns,
+                              const AddSettings& settings = {}) {
+    zip::ZipEngine engine;
+    zip::RecoverInterruptedRewrite(archive);
+    if (zip::ZipOpen(engine, archive) != 0 && zip::ZipCreate(engine, archive) != 0) return engine.lastError;
+    engine.callbacks = settings.callbacks;
+    zip::ZipSetMode(engine, settings.mode);
+    zip::ZipSetDeflateLevel(engine, settings.level);
+    zip::ZipSetImplodeLimits(engine, settings.matchLength, settings.repetitions);
+    zip::ZipPatternList list;
+    for (const auto& pattern : patterns) zip::ZipAddPattern(pattern, list);
+    zip::ZipAdd(engine, list);
+    zip::ZipClose(engine);
+    return engine.lastError;
+}
+
+// The members of an archive as the engine reads them.
+inline zip::ZipMemberList ReadMembers(const std::string& archive) {
+    zip::ZipEngine engine;
+    zip::ZipMemberList members;
+    if (zip::ZipOpen(engine, archive) == 0) {
+        zip::ZipSetOption(engine, zip::OptKeepExtra | zip::OptLoadComments);
+        zip::ZipReadDirectory(engine, members, {});
+    }
+    zip::ZipClose(engine);
+    return members;
 }
 
 }  // namespace varno_test
