@@ -57,6 +57,8 @@ ZipError LocateEndRecord(ZipEngine& engine) {
     }
     uint64_t size = 0;
     if (dos::Error error = file.Size(&size); error != 0) return engine.lastError = error;
+    // Too short to hold an end record at all.
+    if (size < kSignatureSize + kEndBodySize) return engine.lastError = kZipErrNoEndRecord;
 
     uint8_t block[kFirstBlock];
     uint64_t start = size > kFirstBlock ? size - kFirstBlock : 0;

@@ -2,10 +2,11 @@
 // disk file, ZipTestMember decodes one into a sink.
 //
 // Decisions of this engine:
-// - A member whose output name would leave the current directory (a ".." component, a
-//   leading '\' or '/', a drive or any ':', a NUL) is refused before OnBeforeExtract is called,
-//   so no callback creates its directories: OnMemberStart and then OnMemberExtracted see error
-//   19963, which lets the driver go on with the other members.
+// - A member whose name could lead outside the current directory (a ".." component, a leading
+//   '\' or '/', a drive or any ':', a NUL) is refused before OnBeforeExtract is called, so no
+//   callback creates its directories: OnMemberStart and then OnMemberExtracted see error 19963,
+//   which lets the driver go on with the other members. (So no leading separator is ever
+//   dropped to make such a name relative.)
 // - Output is never written through an existing symbolic link (or other non-ordinary entry,
 //   which the DOS layer reports with the system attribute), neither as the file itself nor as
 //   one of its directories: the member is refused with 19963. Directories already checked in
@@ -30,21 +31,20 @@ namespace {
 // Directories of output names known not to be links, for one ZipExtract.
 using CheckedDirectories = std::set<std::string>;
 
+// The member name with '\' separators; without paths only its file-name part.
 std::string OutputName(const std::string& memberName, bool keepPaths) {
     std::string name = memberName;
     for (char& c : name) {
         if (c == '/') c = '\\';
     }
-    if (keepPaths) {
-        if (!name.empty() && name[0] == '\\') name.erase(0, 1);
-    } else {
+    if (!keepPaths) {
         size_t cut = name.find_last_of("\\:");
         if (cut != std::string::npos) name.erase(0, cut + 1);
     }
     return name;
 }
 
-// The output name stays below the current directory.
+// The member name (with '\' separators) cannot lead outside the current directory.
 bool StaysInside(const std::string& name) {
     if (name.empty() || name[0] == '\\') return false;
     if (name.find(':') != std::string::npos || name.find('\0') != std::string::npos) return false;
@@ -222,7 +222,7 @@ ZipError ZipExtract(ZipEngine& engine, const ZipPatternList& patterns) {
     for (const ZipMember& member : members) {
         std::string outputName = OutputName(member.name, keepPaths);
         ZipError error;
-        if (!StaysInside(outputName)) {
+        if (!StaysInside(OutputName(member.name, true))) {
             if (callbacks.onMemberStart) callbacks.onMemberStart(member.method, outputName);
             error = engine.lastError = kZipErrCannotCreate;
         } else {
