@@ -50,7 +50,7 @@ const Palette& PaletteFor(const ColourSet& colours) {
 Window::Window(const Rect& interior, const Palette& palette, std::string_view title, unsigned options)
     : interior_(interior), palette_(palette), options_(options) {
     titleLength_ = static_cast<int>(std::min(title.size(), sizeof title_));
-    std::memcpy(title_, title.data(), static_cast<size_t>(titleLength_));
+    if (titleLength_ > 0) std::memcpy(title_, title.data(), static_cast<size_t>(titleLength_));
     Rect outer = Outer();
     if (interior.Width() < 1 || interior.Height() < 1 || !kFrameLimits.Contains(outer.left, outer.top) ||
         !kFrameLimits.Contains(outer.right, outer.bottom)) {
