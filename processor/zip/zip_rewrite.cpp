@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "processor/zip/zip_compress.h"
@@ -32,6 +33,12 @@ SkippedFileReporter& Reporter() {
 
 std::string Backslashed(std::string name) {
     std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+// A member name in the form names are compared in: '\\' separators, upper case.
+std::string ComparableName(std::string name) {
+    for (char& c : name) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
 
@@ -118,7 +125,8 @@ std::string StrippedName(const ZipEngine& engine, std::string name) {
 
 // A disk file found by the pattern list.
 struct FoundFile {
-    std::string path;        // as the pattern's directory gives it, for opening
+    std::string path;        // for opening
+    std::string hostPath;    // the host file, for recognising the archive
     std::string memberName;  // directory and name in the host's case
     uint8_t attributes = 0;
     uint32_t hostMode = 0;
@@ -300,13 +308,16 @@ ZipError FindFiles(const ZipPatternList& patterns, std::vector<FoundFile>& files
         namePart.directory.clear();
         const ZipPatternList single{namePart};
         const std::string memberDirectory = HostCaseDirectory(pattern.directory);
+        std::string hostDirectory = HostFileOf(pattern.directory.empty() ? "." : pattern.directory);
+        if (!hostDirectory.empty() && hostDirectory.back() != '/') hostDirectory += '/';
         bool foundAny = false;
         dos::Finder finder;
         dos::FindData found;
         dos::Error error = finder.First(pattern.directory + "*.*", dos::kAttrSystem, &found);
         for (; error == 0; error = finder.Next(&found)) {
             if (!ZipMatchPatterns(found.name, single)) continue;
-            const std::string path = pattern.directory + found.name;
+            // The directory in the host's case is found at once, without a case-blind search.
+            const std::string path = memberDirectory + found.name;
             if (found.attributes & dos::kAttrSystem) {
                 if (found.caseCollision) Reporter()(path, "another name differs only in case");
                 continue;
@@ -316,7 +327,7 @@ ZipError FindFiles(const ZipPatternList& patterns, std::vector<FoundFile>& files
                 continue;
             }
             foundAny = true;
-            files.push_back({path, memberDirectory + found.name, found.attributes, found.hostMode});
+            files.push_back({path, hostDirectory + found.name, path, found.attributes, found.hostMode});
         }
         if (!foundAny) return kZipErrNoFileFound;
     }
@@ -367,15 +378,13 @@ ZipError AddNewFiles(ZipEngine& engine, Rewrite& rewrite, const ZipPatternList& 
     if (ZipError error = FindFiles(patterns, files)) return error;
     const std::string archiveFile = HostFileOf(engine.archiveName);
     const std::string copyFile = HostFileOf(rewrite.CopyName());
+    std::unordered_set<std::string> present;
+    for (const ZipMember& member : members) present.insert(ComparableName(member.name));
     for (const FoundFile& found : files) {
-        const std::string host = HostFileOf(found.path);
-        if (!host.empty() && (host == archiveFile || host == copyFile)) continue;
+        if (found.hostPath == archiveFile || found.hostPath == copyFile) continue;
         ZipMember member;
         member.name = StrippedName(engine, found.memberName);
-        const bool present = std::any_of(members.begin(), members.end(), [&](const ZipMember& m) {
-            return SameTextIgnoringCase(Backslashed(m.name), Backslashed(member.name));
-        });
-        if (present) continue;
+        if (present.count(ComparableName(member.name))) continue;
 
         dos::File file;
         if (dos::Error error = dos::OpenFile(found.path, dos::Access::kRead, &file)) return error;
@@ -401,6 +410,7 @@ ZipError AddNewFiles(ZipEngine& engine, Rewrite& rewrite, const ZipPatternList& 
             if ((error = rewrite.CutBackTo(position)) != 0) return error;
             continue;
         }
+        present.insert(ComparableName(member.name));
         members.push_back(std::move(member));
     }
     return 0;
