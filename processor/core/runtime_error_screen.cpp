@@ -16,6 +16,7 @@
 #include "processor/core/runtime_failure.h"
 #include "processor/textui/textui.h"
 
+// In a sanitizer build the sanitizer reports the fatal signals itself.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define VARNO_UNDER_SANITIZER 1
@@ -23,6 +24,11 @@
 #endif
 #if defined(__SANITIZE_ADDRESS__)
 #define VARNO_UNDER_SANITIZER 1
+#endif
+#ifdef VARNO_UNDER_SANITIZER
+constexpr bool kSanitizerOwnsFatalSignals = true;
+#else
+constexpr bool kSanitizerOwnsFatalSignals = false;
 #endif
 
 namespace core {
@@ -160,9 +166,7 @@ void InstallRuntimeErrorScreen() {
     dl_iterate_phdr(FindImageBase, &imageBase);
     for (size_t i = 0; i < std::size(kSignalCodes); ++i) Prepare(preparedTexts[i], kSignalCodes[i]);
     std::set_terminate(TerminateHandler);
-#ifndef VARNO_UNDER_SANITIZER
-    InstallSignalHandlers();
-#endif
+    if (!kSanitizerOwnsFatalSignals) InstallSignalHandlers();
 }
 
 RuntimeErrorReport ReportForException(const std::exception_ptr& failure) {
