@@ -16,6 +16,8 @@ public:
     virtual Key ReadKey() = 0;
     // Reads and drops one keystroke if one is waiting; never waits.
     virtual void DiscardWaitingKey() = 0;
+    // True once every further key will be Esc.
+    virtual bool Exhausted() const = 0;
     // Gives the terminal back for a program that draws on it itself, and takes it again.
     virtual void Suspend() {}
     virtual void Resume() {}

@@ -137,6 +137,8 @@ Key ReadKey() {
 
 void DiscardWaitingKey() { Active().DiscardWaitingKey(); }
 
+bool KeysExhausted() { return Active().Exhausted(); }
+
 void ReleaseTerminal() {
     Present();
     Active().Suspend();

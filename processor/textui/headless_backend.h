@@ -24,6 +24,7 @@ public:
     void Present(const ScreenModel&, const CrtState&, bool) override {}
     Key ReadKey() override;
     void DiscardWaitingKey() override {}
+    bool Exhausted() const override { return next_ >= keys_.size(); }
 
 private:
     std::vector<Key> keys_;

@@ -29,6 +29,7 @@ public:
     void Present(const ScreenModel& screen, const CrtState& crt, bool everything) override;
     Key ReadKey() override;
     void DiscardWaitingKey() override;
+    bool Exhausted() const override { return inputEnded_; }
     void Suspend() override;
     void Resume() override;
     void Restore() override;

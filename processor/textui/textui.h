@@ -41,6 +41,11 @@ void InitializeScreen();
 void ReleaseTerminal();
 void ReclaimTerminal();
 
+// True once no key can come any more (the VARNO_KEYS list is used up, or the terminal's input
+// has ended): every key read is then Esc. A dialog that stays open on Esc must end by itself
+// when this is true, or it would wait forever.
+bool KeysExhausted();
+
 // ---- Message boxes ----------------------------------------------------------------------
 
 // Alignment codes: every line from column 3 of the box, or each line centred.

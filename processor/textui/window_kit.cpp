@@ -146,9 +146,13 @@ DialogWindow::DialogWindow(const Rect& interior, const Palette& palette, std::st
                            unsigned options, ErrorHandler onError)
     : Window(interior, palette, title, options | kOptSaveUnder), onError_(onError) {}
 
+// With a handler the error is shown and the dialog goes on; without one the dialog fails.
 void DialogWindow::ReportError(int error, std::string_view text) {
-    SetError(error);
-    if (onError_) onError_(text);
+    if (onError_) {
+        onError_(text);
+    } else {
+        SetError(error);
+    }
 }
 
 void DialogWindow::AddButton(std::string_view label, int command, int row, int column, bool isDefault) {

@@ -118,6 +118,7 @@ private:
 class DialogWindow : public Window {
 public:
     // Called with the kit's error text when a control cannot be placed; the dialog goes on.
+    // Without a handler such an error is the dialog's Error() and Process() reports kCmdError.
     using ErrorHandler = void (*)(std::string_view text);
 
     DialogWindow(const Rect& interior, const Palette& palette, std::string_view title,

@@ -31,6 +31,7 @@ public:
         if (waiting_ > 0) --waiting_;
         return key;
     }
+    bool Exhausted() const override { return keys_.empty(); }
     void DiscardWaitingKey() override {
         if (waiting_ == 0) return;
         keys_.pop_front();
