@@ -18,14 +18,19 @@
 //   reads the low byte alone never takes a killed child for a success.
 // - Output kFile: created or truncated (a read-only file gives 5 as start error). Output
 //   kCallback: a pipe read until end of file while the child runs, then the child is waited
-//   for; the pipe is closed in every other descendant.
+//   for; the pipe is closed in every other descendant. Output kTerminal: the same with a
+//   pseudo-terminal of 80 columns and 25 rows in place of the pipe, given to the child as
+//   standard output and standard error (a screen shows both); it is not made the child's
+//   controlling terminal, so keys still come from the inherited standard input.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/dos/internal.h"
@@ -93,6 +98,28 @@ private:
     struct sigaction oldInt_ = {}, oldQuit_ = {};
 };
 
+// A pseudo-terminal pair: `ends[0]` the side we read, `ends[1]` the child's. False on failure.
+bool OpenTerminal(int ends[2]) {
+    int controller = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (controller < 0) return false;
+    char name[128];
+    int device = -1;
+    if (grantpt(controller) == 0 && unlockpt(controller) == 0 && ptsname_r(controller, name, sizeof name) == 0) {
+        device = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    }
+    if (device < 0) {
+        close(controller);
+        return false;
+    }
+    struct winsize size = {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ioctl(controller, TIOCSWINSZ, &size);
+    ends[0] = controller;
+    ends[1] = device;
+    return true;
+}
+
 int WaitFor(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -135,6 +162,11 @@ ChildResult RunChild(std::string_view program, std::string_view tail, const Chil
             result.startError = kErrTooManyOpenFiles;
             return result;
         }
+    } else if (options.output == ChildOptions::Output::kTerminal) {
+        if (!OpenTerminal(pipeEnds)) {
+            result.startError = kErrTooManyOpenFiles;
+            return result;
+        }
     }
 
     posix_spawn_file_actions_t actions;
@@ -142,6 +174,7 @@ ChildResult RunChild(std::string_view program, std::string_view tail, const Chil
     if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     if (outputFile.IsOpen()) posix_spawn_file_actions_adddup2(&actions, outputFile.HostDescriptor(), 1);
     if (pipeEnds[1] >= 0) posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    if (options.output == ChildOptions::Output::kTerminal) posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;
@@ -168,7 +201,7 @@ ChildResult RunChild(std::string_view program, std::string_view tail, const Chil
         for (;;) {
             ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n <= 0) break;  // a pseudo-terminal ends with EIO once the child side closes
             if (options.onOutput) options.onOutput(buffer, static_cast<size_t>(n));
         }
         close(pipeEnds[0]);

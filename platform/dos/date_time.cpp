@@ -22,7 +22,7 @@ DosDateTime ToDosDateTime(std::time_t t) {
     stamp.date = static_cast<uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
                                        local.tm_mday);
     stamp.time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
-                                       (local.tm_sec / 2));
+                                       (local.tm_sec > 59 ? 29 : local.tm_sec / 2));
     return stamp;
 }
 

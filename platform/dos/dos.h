@@ -56,7 +56,7 @@ enum Attribute : uint8_t {
     kAttrArchive = 0x20,
 };
 
-// Reads the attribute byte of a file or directory.
+// Reads the attribute byte of a file or directory (links, FIFOs, sockets, devices: system).
 Error GetAttributes(std::string_view path, uint8_t* attributes);
 // Sets read-only, hidden, system and archive (directory and volume bits are ignored).
 Error SetAttributes(std::string_view path, uint8_t attributes);
@@ -143,7 +143,8 @@ Error RemoveDirectory(std::string_view path);
 // Changes the current directory of the drive the path names (the current drive when it names
 // none), and the host working directory when that drive is current. Does not change the drive.
 Error ChangeDirectory(std::string_view path);
-// "C:\DIR\SUB" (the root is "C:\"). drive 0 means the current drive; letters either case.
+// "C:\DIR\SUB" (the root is "C:\"), the names in the case found on the host. drive 0 means
+// the current drive; letters either case.
 Error GetCurrentDirectory(char drive, std::string* directory);
 // 'C'.
 char GetCurrentDrive();
@@ -160,7 +161,8 @@ Error FullPath(std::string_view path, std::string* full);
 enum class Purpose { kRead, kWrite };
 Error HostPath(std::string_view path, Purpose purpose, std::string* host);
 // The DOS path of a host path, through the drive whose directory holds it (the longest mapping
-// wins, Z: otherwise). Relative host paths are taken from the host working directory.
+// wins, Z: otherwise). Relative host paths are taken from the host working directory. The
+// host names keep their case; "" when no drive holds the path (Z: mapped elsewhere).
 std::string DosPathOf(std::string_view hostPath);
 
 // Free bytes and bytes per cluster of a drive (0 = current), as the host reports them.
@@ -232,8 +234,10 @@ std::optional<uint32_t> XmsFreeBytes();
 
 struct ChildOptions {
     // Where the child's standard output goes: inherited, into a file (DOS path, created or
-    // truncated), or to `onOutput` as it arrives.
-    enum class Output { kInherit, kFile, kCallback } output = Output::kInherit;
+    // truncated), or to `onOutput` as it arrives. kTerminal also goes to `onOutput`, but the
+    // child writes to an 80x25 pseudo-terminal (standard output and error both), as a program
+    // writes to the screen: it sees a terminal, and line ends arrive as CR LF.
+    enum class Output { kInherit, kFile, kCallback, kTerminal } output = Output::kInherit;
     std::string outputFile;
     std::function<void(const char* data, size_t size)> onOutput;
 };
@@ -260,6 +264,7 @@ uint32_t Random(uint32_t range);
 // Reads the drive map and the current directories afresh from the environment and the host
 // working directory (done on first use; tests call it after changing the environment).
 // A malformed VARNO_DRIVES entry is reported once on standard error, naming it, and ignored.
+// VARNO_NO_XATTR=1 makes the layer act as on a file system without user extended attributes.
 void ResetNamespace();
 
 }  // namespace dos

@@ -44,7 +44,7 @@ mode_t Mode(const std::string& host) {
     return st.st_mode & 07777;
 }
 
-class Attributes : public testing::Test {
+class DosAttributes : public testing::Test {
 protected:
     void SetUp() override {
         drives_ = std::make_unique<varno_test::TempDrives>("C");
@@ -56,7 +56,7 @@ protected:
     std::string host_;
 };
 
-TEST_F(Attributes, RoundTripInClassicTextForm) {
+TEST_F(DosAttributes, RoundTripInClassicTextForm) {
     struct Case {
         uint8_t set;
         const char* shown;
@@ -82,7 +82,7 @@ TEST_F(Attributes, RoundTripInClassicTextForm) {
     EXPECT_EQ(Mode(host_ + "/DIR"), before);
 }
 
-TEST_F(Attributes, ReadsValuesOtherToolsWrote) {
+TEST_F(DosAttributes, ReadsValuesOtherToolsWrote) {
     struct Case {
         std::string value;
         uint8_t expected;
@@ -108,7 +108,7 @@ TEST_F(Attributes, ReadsValuesOtherToolsWrote) {
     }
 }
 
-TEST_F(Attributes, ReadOnlyIsMirroredInTheWriteBits) {
+TEST_F(DosAttributes, ReadOnlyIsMirroredInTheWriteBits) {
     chmod((host_ + "/FILE.TXT").c_str(), 0664);
     ASSERT_EQ(dos::SetAttributes("C:\\FILE.TXT", dos::kAttrReadOnly), dos::kOk);
     EXPECT_EQ(Mode(host_ + "/FILE.TXT"), 0444u);
@@ -129,7 +129,7 @@ TEST_F(Attributes, ReadOnlyIsMirroredInTheWriteBits) {
     EXPECT_EQ(dos::DeleteFile("C:\\FILE.TXT"), dos::kErrAccessDenied);
 }
 
-TEST_F(Attributes, DotfilesAreOrdinaryUnlessMarkedHidden) {
+TEST_F(DosAttributes, DotfilesAreOrdinaryUnlessMarkedHidden) {
     std::ofstream(host_ + "/.profile") << "x";
     chmod((host_ + "/.profile").c_str(), 0644);
     EXPECT_EQ(AttributesOf("C:\\.PROFILE"), 0);
@@ -137,7 +137,7 @@ TEST_F(Attributes, DotfilesAreOrdinaryUnlessMarkedHidden) {
     EXPECT_EQ(AttributesOf("C:\\.PROFILE"), dos::kAttrHidden);
 }
 
-TEST_F(Attributes, SpecialFilesReportSystemAndAreNotChanged) {
+TEST_F(DosAttributes, SpecialFilesReportSystemAndAreNotChanged) {
     fs::create_symlink(host_ + "/FILE.TXT", host_ + "/LINK");
     fs::create_directory_symlink(host_, host_ + "/DIRLINK");
     ASSERT_EQ(mkfifo((host_ + "/FIFO").c_str(), 0666), 0);
@@ -157,7 +157,7 @@ TEST_F(Attributes, SpecialFilesReportSystemAndAreNotChanged) {
     close(sock);
 }
 
-TEST_F(Attributes, WithoutExtendedAttributesNothingFails) {
+TEST_F(DosAttributes, WithoutExtendedAttributesNothingFails) {
     setenv("VARNO_NO_XATTR", "1", 1);
     dos::ResetNamespace();
     std::ofstream(host_ + "/.hidden") << "x";

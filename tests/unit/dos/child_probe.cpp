@@ -5,8 +5,10 @@
 //   pwd         print the working directory
 //   stream F    print "first", wait (up to 10 s) until host file F exists, print "second"
 //   comspec     print the DOS environment's COMSPEC as this program sees it
+//   tty         tell whether standard output and error are terminals, and the window size
 //   lookup P    print the host path of DOS path P (for watching which calls a lookup makes)
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -45,6 +47,12 @@ int main(int argc, char** argv) {
     }
     if (!std::strcmp(what, "comspec")) {
         std::printf("%s\n", dos::GetEnvironment("COMSPEC").c_str());
+        return 0;
+    }
+    if (!std::strcmp(what, "tty")) {
+        struct winsize size = {};
+        ioctl(1, TIOCGWINSZ, &size);
+        std::printf("out %d err %d size %dx%d\n", isatty(1), isatty(2), size.ws_col, size.ws_row);
         return 0;
     }
     if (!std::strcmp(what, "lookup") && argc > 2) {

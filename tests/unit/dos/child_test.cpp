@@ -31,7 +31,7 @@ dos::ChildResult RunProbe(const std::string& tail, std::string* output) {
     return dos::RunChild(Probe(), tail, options);
 }
 
-TEST(Child, StartErrors) {
+TEST(DosChild, StartErrors) {
     varno_test::TempDrives drives("C");
     std::ofstream(drives.Host() + "/NOEXEC.EXE") << "data";
     std::ofstream(drives.Host() + "/GARBAGE.EXE") << "\x01\x02 not a program";
@@ -55,7 +55,7 @@ TEST(Child, StartErrors) {
     }
 }
 
-TEST(Child, ExitWordCarriesStatusAndTerminationType) {
+TEST(DosChild, ExitWordCarriesStatusAndTerminationType) {
     varno_test::TempDrives drives("C");
     struct Case {
         const char* tail;
@@ -76,7 +76,7 @@ TEST(Child, ExitWordCarriesStatusAndTerminationType) {
     }
 }
 
-TEST(Child, TailIsSplitAtBlanksAndNeverSeenByAShell) {
+TEST(DosChild, TailIsSplitAtBlanksAndNeverSeenByAShell) {
     varno_test::TempDrives drives("C");
     std::string output;
     std::string marker = drives.Host() + "/INJECTED";
@@ -89,7 +89,7 @@ TEST(Child, TailIsSplitAtBlanksAndNeverSeenByAShell) {
     EXPECT_FALSE(fs::exists(drives.Host() + "/x"));
 }
 
-TEST(Child, OutputIntoAFile) {
+TEST(DosChild, OutputIntoAFile) {
     varno_test::TempDrives drives("C");
     std::ofstream(drives.Host() + "/Capture.RND") << "old contents that are longer";
     dos::ChildOptions options;
@@ -102,7 +102,7 @@ TEST(Child, OutputIntoAFile) {
     EXPECT_EQ(dos::RunChild(Probe(), "args x", options).startError, dos::kErrPathNotFound);
 }
 
-TEST(Child, CallbackGetsOutputWhileTheChildRuns) {
+TEST(DosChild, CallbackGetsOutputWhileTheChildRuns) {
     varno_test::TempDrives drives("C");
     std::string go = drives.Host() + "/GO";
     std::string output;
@@ -118,7 +118,23 @@ TEST(Child, CallbackGetsOutputWhileTheChildRuns) {
     EXPECT_EQ(output, "first\nsecond\n");
 }
 
-TEST(Child, StartsInTheCurrentDosDirectory) {
+TEST(DosChild, TerminalOutputLooksLikeAScreen) {
+    varno_test::TempDrives drives("C");
+    std::string output;
+    dos::ChildOptions options;
+    options.output = dos::ChildOptions::Output::kTerminal;
+    options.onOutput = [&output](const char* data, size_t size) { output.append(data, size); };
+    dos::ChildResult result = dos::RunChild(Probe(), "tty", options);
+    ASSERT_EQ(result.startError, 0);
+    EXPECT_EQ(result.exitWord, 0);
+    EXPECT_EQ(output, "out 1 err 1 size 80x25\r\n");
+    output.clear();
+    result = dos::RunChild(Probe(), "exit 7", options);
+    EXPECT_EQ(result.exitWord, 7);
+    EXPECT_EQ(output, "");
+}
+
+TEST(DosChild, StartsInTheCurrentDosDirectory) {
     varno_test::TempDrives drives("CD");
     ASSERT_EQ(dos::MakeDirectory("D:\\Work"), dos::kOk);
     ASSERT_EQ(dos::SetCurrentDrive('D'), dos::kOk);
@@ -129,7 +145,7 @@ TEST(Child, StartsInTheCurrentDosDirectory) {
 }
 
 // The default COMSPEC is found beside the running program, then in ../bin.
-TEST(Environment, DefaultComspecNamesOurCommandInterpreter) {
+TEST(DosEnvironment, DefaultComspecNamesOurCommandInterpreter) {
     varno_test::TempDrives drives("C");
     std::string tree = drives.Root() + "/build";
     fs::create_directories(tree + "/dist");
@@ -159,9 +175,11 @@ TEST(Environment, DefaultComspecNamesOurCommandInterpreter) {
 }
 
 // Watched with strace: a name in the case asked for costs no directory scan.
-TEST(Lookup, ExactCaseCostsNoDirectoryScan) {
+TEST(DosLookup, ExactCaseCostsNoDirectoryScan) {
     if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
     varno_test::TempDrives drives("C");
+    // A sanitizer build's leak check cannot run under strace; it is not what is watched here.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     fs::create_directories(drives.Host() + "/Prog/Sub");
     std::ofstream(drives.Host() + "/Prog/Sub/ReadMe.Txt") << "x";
     struct Case {

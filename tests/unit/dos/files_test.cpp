@@ -1,5 +1,7 @@
 // Files and directories: open, create, exclusive creation, read/write/seek/truncate, time
-// stamps, delete, rename, ReplaceFile, make/remove directory, disk free.
+// stamps, failed writes, delete, rename, ReplaceFile, make/remove directory, disk free.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -27,7 +29,7 @@ std::string ReadHostFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(Files, WriteSeekReadTruncate) {
+TEST(DosFiles, WriteSeekReadTruncate) {
     varno_test::TempDrives drives("C");
     dos::File file;
     ASSERT_EQ(dos::CreateFile("C:\\DATA.BIN", 0, &file), dos::kOk);
@@ -59,7 +61,7 @@ TEST(Files, WriteSeekReadTruncate) {
     ASSERT_EQ(moved.ReadExact(buffer, 5), dos::kOk);
 }
 
-TEST(Files, OpenErrors) {
+TEST(DosFiles, OpenErrors) {
     varno_test::TempDrives drives("C");
     fs::create_directory(drives.Host() + "/DIR");
     mkfifo((drives.Host() + "/PIPE").c_str(), 0666);
@@ -84,7 +86,7 @@ TEST(Files, OpenErrors) {
     EXPECT_FALSE(dos::FileExists("C:\\MISSING"));
 }
 
-TEST(Files, TimeStampsFollowTheFile) {
+TEST(DosFiles, TimeStampsFollowTheFile) {
     varno_test::TempDrives drives("C");
     dos::File file;
     ASSERT_EQ(dos::CreateFile("C:\\STAMPED", 0, &file), dos::kOk);
@@ -102,7 +104,7 @@ TEST(Files, TimeStampsFollowTheFile) {
     EXPECT_EQ(read, stamp);
 }
 
-TEST(Files, ExclusiveCreationRefusesAnyCase) {
+TEST(DosFiles, ExclusiveCreationRefusesAnyCase) {
     varno_test::TempDrives drives("C");
     WriteHostFile(drives.Host() + "/lock.vlk", "held");
     dos::File file;
@@ -118,7 +120,7 @@ TEST(Files, ExclusiveCreationRefusesAnyCase) {
 }
 
 // Two processes race for each of 1000 names: exactly one wins each.
-TEST(Files, ExclusiveCreationRaceHasOneWinner) {
+TEST(DosFiles, ExclusiveCreationRaceHasOneWinner) {
     varno_test::TempDrives drives("C");
     constexpr int kNames = 1000;
     int start[2];
@@ -161,7 +163,7 @@ TEST(Files, ExclusiveCreationRaceHasOneWinner) {
     }
 }
 
-TEST(Files, DeleteRespectsReadOnlyAlsoForRoot) {
+TEST(DosFiles, DeleteRespectsReadOnlyAlsoForRoot) {
     varno_test::TempDrives drives("C");
     dos::File file;
     ASSERT_EQ(dos::CreateFile("C:\\KEEP", dos::kAttrReadOnly, &file), dos::kOk);
@@ -182,7 +184,7 @@ TEST(Files, DeleteRespectsReadOnlyAlsoForRoot) {
     EXPECT_EQ(dos::DeleteFile("C:\\KEEP"), dos::kOk);
 }
 
-TEST(Files, RenameRefusesAnExistingTarget) {
+TEST(DosFiles, RenameRefusesAnExistingTarget) {
     varno_test::TempDrives drives("CD");
     WriteHostFile(drives.Host() + "/a", "a");
     WriteHostFile(drives.Host() + "/b", "b");
@@ -201,7 +203,7 @@ TEST(Files, RenameRefusesAnExistingTarget) {
     EXPECT_TRUE(fs::is_directory(drives.Host() + "/NEWSUB"));
 }
 
-TEST(Files, ReplaceFileReplacesAReadOnlyTarget) {
+TEST(DosFiles, ReplaceFileReplacesAReadOnlyTarget) {
     varno_test::TempDrives drives("C");
     dos::File file;
     ASSERT_EQ(dos::CreateFile("C:\\Settings.ini", dos::kAttrReadOnly | dos::kAttrHidden, &file), dos::kOk);
@@ -227,7 +229,27 @@ TEST(Files, ReplaceFileReplacesAReadOnlyTarget) {
     EXPECT_EQ(dos::ReplaceFile("C:\\NONE", "C:\\FRESH.INI"), dos::kErrFileNotFound);
 }
 
-TEST(Directories, MakeAndRemove) {
+// A write the host refuses for want of room (here the file size limit) is 101.
+TEST(DosFiles, FailedWritesAreReported) {
+    varno_test::TempDrives drives("C");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        dos::File file;
+        if (dos::CreateFile("C:\\BIG", 0, &file) != dos::kOk) _exit(1);
+        std::string data(2000, 'x');
+        _exit(file.Write(data.data(), data.size()));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), dos::kErrShortWrite);
+}
+
+TEST(DosDirectories, MakeAndRemove) {
     varno_test::TempDrives drives("C");
     EXPECT_EQ(dos::MakeDirectory("C:\\Tree"), dos::kOk);
     EXPECT_TRUE(fs::is_directory(drives.Host() + "/Tree"));
@@ -246,7 +268,7 @@ TEST(Directories, MakeAndRemove) {
     EXPECT_EQ(dos::RemoveDirectory("C:\\TREE\\FILE"), dos::kErrPathNotFound);
 }
 
-TEST(Directories, DiskFreeAndClusterSizeAsStatvfsReports) {
+TEST(DosDirectories, DiskFreeAndClusterSizeAsStatvfsReports) {
     varno_test::TempDrives drives("C");
     struct statvfs facts;
     ASSERT_EQ(statvfs(drives.Host().c_str(), &facts), 0);

@@ -33,7 +33,7 @@ std::vector<std::string> Names(const std::string& pattern, uint8_t search, dos::
 
 using List = std::vector<std::string>;
 
-TEST(Wildcard, MatchesAsDosWithLongHostNames) {
+TEST(DosWildcard, MatchesAsDosWithLongHostNames) {
     struct Case {
         const char* pattern;
         const char* name;
@@ -66,7 +66,7 @@ TEST(Wildcard, MatchesAsDosWithLongHostNames) {
     }
 }
 
-class Find : public testing::Test {
+class DosFind : public testing::Test {
 protected:
     void SetUp() override {
         drives_ = std::make_unique<varno_test::TempDrives>("C");
@@ -87,7 +87,7 @@ protected:
     std::unique_ptr<varno_test::TempDrives> drives_;
 };
 
-TEST_F(Find, SearchAttributeSelectsHiddenSystemAndDirectories) {
+TEST_F(DosFind, SearchAttributeSelectsHiddenSystemAndDirectories) {
     const List ordinary = {".dotfile", "Normal.txt", "archive.txt", "long-program-name.tar.u0a", "readonly.TXT"};
     struct Case {
         uint8_t search;
@@ -110,7 +110,7 @@ TEST_F(Find, SearchAttributeSelectsHiddenSystemAndDirectories) {
     }
 }
 
-TEST_F(Find, WildcardsAndResults) {
+TEST_F(DosFind, WildcardsAndResults) {
     EXPECT_EQ(Names("C:\\DIR\\*.U0A", 0), List({"long-program-name.tar.u0a"}));
     EXPECT_EQ(Names("c:/dir/?ormal.*", 0), List({"Normal.txt"}));
     EXPECT_EQ(Names("C:\\DIR\\NORMAL.TXT", 0), List({"Normal.txt"}));
@@ -140,7 +140,7 @@ TEST_F(Find, WildcardsAndResults) {
     EXPECT_EQ(last, dos::kErrInvalidDrive);
 }
 
-TEST_F(Find, NamesDifferingOnlyInCaseAreReportedAsSystem) {
+TEST_F(DosFind, NamesDifferingOnlyInCaseAreReportedAsSystem) {
     const std::string& host = drives_->Host();
     fs::create_directory(host + "/Clash");
     for (const char* name : {"Data.DAT", "DATA.dat", "data.dat.", "other.dat"}) std::ofstream(host + "/Clash/" + name) << "x";
@@ -156,7 +156,7 @@ TEST_F(Find, NamesDifferingOnlyInCaseAreReportedAsSystem) {
     EXPECT_EQ(Names("C:\\CLASH\\*.*", 0), List({"other.dat"}));  // a walk passes them by
 }
 
-TEST_F(Find, EntriesRemovedDuringTheSearchAreSkipped) {
+TEST_F(DosFind, EntriesRemovedDuringTheSearchAreSkipped) {
     dos::Finder finder;
     dos::FindData found;
     ASSERT_EQ(finder.First("C:\\DIR\\*.TXT", 0, &found), dos::kOk);

@@ -31,7 +31,7 @@ private:
     bool had_ = false;
 };
 
-TEST(Environment, PathInDosFormAndEmptyMeansUnset) {
+TEST(DosEnvironment, PathInDosFormAndEmptyMeansUnset) {
     varno_test::TempDrives drives("C");
     std::string path = "/usr/local/bin::/usr/bin:" + drives.Host() + "/Tools:";
     ScopedEnv env("PATH", path.c_str());
@@ -44,7 +44,7 @@ TEST(Environment, PathInDosFormAndEmptyMeansUnset) {
     EXPECT_EQ(dos::GetEnvironment("VARNO_NOT_THERE"), "");
 }
 
-TEST(Machine, DosVersionSetting) {
+TEST(DosMachine, DosVersionSetting) {
     struct Case {
         const char* value;
         int major, minor;
@@ -59,7 +59,7 @@ TEST(Machine, DosVersionSetting) {
     }
 }
 
-TEST(Machine, DetectionSetting) {
+TEST(DosMachine, DetectionSetting) {
     using dos::Detector;
     const Detector all[] = {Detector::kDesqview, Detector::kTimeslice, Detector::kWindows,
                             Detector::kOs2,      Detector::kIpx,       Detector::kNetwork};
@@ -87,7 +87,7 @@ TEST(Machine, DetectionSetting) {
     EXPECT_EQ(errors.find("NOVELL"), errors.rfind("NOVELL"));  // once
 }
 
-TEST(Machine, MemorySettings) {
+TEST(DosMachine, MemorySettings) {
     {
         ScopedEnv free("VARNO_FREE_MEMORY", nullptr);
         ScopedEnv ems("VARNO_EMS_FREE", nullptr);
@@ -108,7 +108,7 @@ TEST(Machine, MemorySettings) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("VARNO_FREE_MEMORY"), std::string::npos);
 }
 
-class DateTime : public testing::Test {
+class DosDateTime : public testing::Test {
 protected:
     void SetZone(const char* zone) {
         setenv("TZ", zone, 1);
@@ -127,7 +127,7 @@ protected:
 constexpr uint16_t Date(int year, int month, int day) { return static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day); }
 constexpr uint16_t Time(int hour, int minute, int second) { return static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2)); }
 
-TEST_F(DateTime, BothWaysInLocalTime) {
+TEST_F(DosDateTime, BothWaysInLocalTime) {
     SetZone("UTC0");
     struct Case {
         std::time_t t;
@@ -152,7 +152,7 @@ TEST_F(DateTime, BothWaysInLocalTime) {
     EXPECT_EQ(dos::ToDosDateTime(315532800 + 3600), (dos::DosDateTime{Date(1980, 1, 1), Time(0, 0, 0)}));
 }
 
-TEST(Random, StaysInRangeAndVaries) {
+TEST(DosRandom, StaysInRangeAndVaries) {
     dos::Randomize();
     std::set<uint32_t> seen;
     for (int i = 0; i < 1000; ++i) {

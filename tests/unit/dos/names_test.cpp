@@ -46,7 +46,7 @@ private:
     bool had_ = false;
 };
 
-TEST(DriveMap, ParsesLettersEitherCaseAndReportsMalformedEntriesOnce) {
+TEST(DosDriveMap, ParsesLettersEitherCaseAndReportsMalformedEntriesOnce) {
     varno_test::TempDrives drives("CD");
     std::string map = "c=" + drives.Host('C') + ";bogus;DD=/x;E=relative;;d=" + drives.Host('D') +
                       ";C=/elsewhere";
@@ -70,7 +70,7 @@ TEST(DriveMap, ParsesLettersEitherCaseAndReportsMalformedEntriesOnce) {
     EXPECT_EQ(host, "/usr/bin");
 }
 
-TEST(DriveMap, DefaultCIsUnderXdgDataHomeAndCreated) {
+TEST(DosDriveMap, DefaultCIsUnderXdgDataHomeAndCreated) {
     varno_test::TempDrives drives("C");
     std::string xdg = drives.Root() + "/xdg";
     ScopedEnv map("VARNO_DRIVES", nullptr);
@@ -83,7 +83,7 @@ TEST(DriveMap, DefaultCIsUnderXdgDataHomeAndCreated) {
     EXPECT_EQ(dos::DosPathOf("/usr/bin"), "Z:\\usr\\bin");
 }
 
-TEST(DriveMap, UnmappedDriveIsError15) {
+TEST(DosDriveMap, UnmappedDriveIsError15) {
     varno_test::TempDrives drives("C");
     dos::File file;
     std::string out;
@@ -95,7 +95,7 @@ TEST(DriveMap, UnmappedDriveIsError15) {
     EXPECT_EQ(dos::DiskFree('Q', &free), dos::kErrInvalidDrive);
 }
 
-TEST(DriveMap, MissingDriveDirectoryIsNotReady) {
+TEST(DosDriveMap, MissingDriveDirectoryIsNotReady) {
     varno_test::TempDrives drives("C");
     std::string map = "C=" + drives.Host('C') + ";D=" + drives.Root() + "/gone";
     ScopedEnv env("VARNO_DRIVES", map.c_str());
@@ -104,7 +104,7 @@ TEST(DriveMap, MissingDriveDirectoryIsNotReady) {
     EXPECT_EQ(dos::GetAttributes("D:\\X", &attributes), dos::kErrDriveNotReady);
 }
 
-TEST(Paths, FullPathResolvesInsideTheDrive) {
+TEST(DosPaths, FullPathResolvesInsideTheDrive) {
     varno_test::TempDrives drives("CD");
     ASSERT_EQ(dos::MakeDirectory("C:\\WORK"), dos::kOk);
     ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), dos::kOk);
@@ -130,7 +130,7 @@ TEST(Paths, FullPathResolvesInsideTheDrive) {
     }
 }
 
-TEST(Paths, TooLongOrMalformedIsError3) {
+TEST(DosPaths, TooLongOrMalformedIsError3) {
     varno_test::TempDrives drives("C");
     std::string full;
     std::string longest = "C:\\" + std::string(252, 'A');  // 255 characters
@@ -149,7 +149,7 @@ TEST(Paths, TooLongOrMalformedIsError3) {
     EXPECT_FALSE(fs::exists(drives.Host() + "/" + deep + "/" + std::string(140, 'E')));
 }
 
-TEST(Paths, SymbolicLinkOutOfTheDriveIsNotWrittenThrough) {
+TEST(DosPaths, SymbolicLinkOutOfTheDriveIsNotWrittenThrough) {
     varno_test::TempDrives drives("C");
     std::string outside = drives.Root() + "/outside";
     fs::create_directory(outside);
@@ -181,7 +181,7 @@ TEST(Paths, SymbolicLinkOutOfTheDriveIsNotWrittenThrough) {
     EXPECT_EQ(ReadHostFile(outside + "/victim"), "keep");
 }
 
-TEST(Lookup, FindsAnyCaseAndPrefersTheExactCase) {
+TEST(DosLookup, FindsAnyCaseAndPrefersTheExactCase) {
     varno_test::TempDrives drives("C");
     fs::create_directory(drives.Host() + "/Prog");
     WriteHostFile(drives.Host() + "/Prog/ReadMe.Txt", "mixed");
@@ -210,7 +210,7 @@ TEST(Lookup, FindsAnyCaseAndPrefersTheExactCase) {
     EXPECT_FALSE(fs::exists(drives.Host() + "/Prog/README.TXT"));
 }
 
-TEST(Lookup, HostFileWithTrailingDotIsReached) {
+TEST(DosLookup, HostFileWithTrailingDotIsReached) {
     varno_test::TempDrives drives("C");
     WriteHostFile(drives.Host() + "/odd.", "dot");
     EXPECT_TRUE(dos::FileExists("C:\\ODD"));
@@ -228,7 +228,7 @@ TEST(DosPathOf, LongestMappingWinsAndCaseIsKept) {
     EXPECT_EQ(dos::DosPathOf(drives.Host('D')), "D:\\");
 }
 
-TEST(CurrentDirectory, StartsFromTheHostWorkingDirectory) {
+TEST(DosCurrentDirectory, StartsFromTheHostWorkingDirectory) {
     varno_test::TempDrives drives("CD");
     fs::create_directories(drives.Host('D') + "/Work/Sub");
     fs::current_path(drives.Host('D') + "/Work/Sub");
@@ -247,7 +247,7 @@ TEST(CurrentDirectory, StartsFromTheHostWorkingDirectory) {
     EXPECT_EQ(current, "Z:\\usr");
 }
 
-TEST(CurrentDirectory, IsKeptPerDriveAndMovesTheHostDirectory) {
+TEST(DosCurrentDirectory, IsKeptPerDriveAndMovesTheHostDirectory) {
     varno_test::TempDrives drives("CD");
     ASSERT_EQ(dos::MakeDirectory("C:\\ONE"), dos::kOk);
     ASSERT_EQ(dos::MakeDirectory("D:\\TWO"), dos::kOk);
