@@ -10,8 +10,6 @@
 
 namespace core {
 
-inline constexpr char kProductTitle[] = "Varno Professional For Windows v2.02";
-
 struct RunContext {
     // From the command line.
     std::string mode;             // the mode word
@@ -60,7 +58,7 @@ struct RunContext {
     int64_t diskSpaceAvailable = 0;
 
     // True when the effective NetworkMultitasker setting is "YES".
-    bool NetworkMultitaskerOn() const;
+    bool NetworkMultitaskerOn() const { return globalSettings.networkMultitasker == "YES"; }
 };
 
 }  // namespace core

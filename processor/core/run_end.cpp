@@ -4,13 +4,9 @@
 #include <cstdlib>
 
 #include "processor/core/directories.h"
-#include "processor/core/signal_file.h"
+#include "processor/core/run_files.h"
 
 namespace core {
-
-bool RunContext::NetworkMultitaskerOn() const {
-    return globalSettings.networkMultitasker == "YES";
-}
 
 void CleanUp(RunContext& context, int kind) {
     switch (kind) {

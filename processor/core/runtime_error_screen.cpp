@@ -220,6 +220,10 @@ RuntimeErrorReport SplitAddress(int code, uintptr_t address) {
 }
 
 void ShowRuntimeErrorScreen(const RuntimeErrorReport& report) {
+    // A failure while the screen is shown ends the processor the host's own way.
+    static bool showing = false;
+    if (showing) std::abort();
+    showing = true;
     MessageArguments arguments;
     arguments.errorSegment = report.segment;
     arguments.errorOffset = report.offset;

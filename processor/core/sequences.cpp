@@ -7,6 +7,7 @@
 #include "processor/core/reporting.h"
 #include "processor/core/run_end.h"
 #include "processor/core/run_steps.h"
+#include "processor/core/run_files.h"
 #include "processor/core/signal_file.h"
 #include "processor/core/startup.h"
 #include "processor/textui/textui.h"

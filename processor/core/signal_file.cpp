@@ -1,8 +1,9 @@
-// Signal file lines, reading them back, and the removal of run files.
+// Signal file lines and reading them back.
 #include "processor/core/signal_file.h"
 
 #include <string_view>
 
+#include "processor/core/run_files.h"
 #include "processor/core/runtime_failure.h"
 #include "processor/core/text_lines.h"
 
@@ -42,7 +43,7 @@ std::string SignalLine(int kind, const RunContext& context) {
 void AppendSignalLine(const RunContext& context, int kind) {
     const std::string& path = context.signalFilePath;
     dos::File file;
-    if (PathExists(path)) {
+    if (FileExists(path)) {
         CheckDos(dos::SetAttributes(path, 0), "clear signal file attributes");
         CheckDos(dos::OpenFile(path, dos::Access::kWrite, &file), "open signal file");
         CheckDos(file.Seek(0, dos::SeekFrom::kEnd), "seek signal file end");
@@ -60,7 +61,7 @@ void AppendSignalLine(const RunContext& context, int kind) {
 
 bool ReadSignalFile(RunContext& context) {
     const std::string& path = context.signalFilePath;
-    if (!PathExists(path)) return false;
+    if (!FileExists(path)) return false;
     CheckDos(dos::SetAttributes(path, 0), "clear signal file attributes");
     {
         dos::File file;
@@ -80,19 +81,6 @@ bool ReadSignalFile(RunContext& context) {
     }
     CheckDos(dos::SetAttributes(path, kAtRest), "set signal file attributes");
     return true;
-}
-
-bool PathExists(const std::string& path) {
-    uint8_t attributes = 0;
-    return !path.empty() && dos::GetAttributes(path, &attributes) == dos::kOk;
-}
-
-void RemoveRunFile(const std::string& path) {
-    uint8_t attributes = 0;
-    if (path.empty() || dos::GetAttributes(path, &attributes) != dos::kOk) return;
-    if (attributes & (dos::kAttrDirectory | dos::kAttrSystem | dos::kAttrVolumeLabel)) return;
-    CheckDos(dos::SetAttributes(path, 0), "clear run file attributes");
-    CheckDos(dos::DeleteFile(path), "delete run file");
 }
 
 }  // namespace core

@@ -38,12 +38,4 @@ void AppendSignalLine(const RunContext& context, int kind);
 // when there is no signal file.
 bool ReadSignalFile(RunContext& context);
 
-// Removes a run file: when `path` is set and names an existing regular file, its attributes
-// are cleared and it is deleted. Directories and anything the DOS layer marks as system
-// (links, devices) are left alone. A refused deletion throws RunTimeFailure.
-void RemoveRunFile(const std::string& path);
-
-// True when `path` names an existing file or directory.
-bool PathExists(const std::string& path);
-
 }  // namespace core

@@ -12,6 +12,7 @@
 #include "processor/core/reporting.h"
 #include "processor/core/run_end.h"
 #include "processor/core/runtime_failure.h"
+#include "processor/core/run_files.h"
 #include "processor/core/text_lines.h"
 #include "processor/textui/textui.h"
 
@@ -19,12 +20,6 @@ namespace core {
 namespace {
 
 constexpr int kParameterCount = 6;
-
-bool IsFile(const std::string& path) {
-    uint8_t attributes = 0;
-    return !path.empty() && dos::GetAttributes(path, &attributes) == dos::kOk &&
-           !(attributes & (dos::kAttrDirectory | dos::kAttrVolumeLabel));
-}
 
 // The settings readers report through the processor's screen.
 class ScreenSettingsReporter : public settings::SettingsReporter {
@@ -38,8 +33,11 @@ public:
         textui::ExitWithCode(1);
     }
 
+    // Called by the reader that failed, so the return address is the failing read's.
     [[noreturn]] void FailInputOutput(uint16_t dosError) override {
-        throw RunTimeFailure(dosError, "read settings file");
+        auto caller = reinterpret_cast<uintptr_t>(
+            __builtin_extract_return_addr(__builtin_return_address(0)));
+        throw RunTimeFailure(dosError, "read settings file", caller);
     }
 
     void ShowTestDisplay(std::string_view title, const std::vector<std::string>& lines) override {
@@ -92,7 +90,7 @@ void ApplyParameters(RunContext& context, const std::vector<std::string>& parame
 }
 
 bool FindFileOnPath(const std::string& name, const std::string& path) {
-    if (IsFile(name)) return true;
+    if (FileExists(name)) return true;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find(';', start);
@@ -100,7 +98,7 @@ bool FindFileOnPath(const std::string& name, const std::string& path) {
         std::string directory = path.substr(start, end - start);
         if (!directory.empty()) {
             if (directory.back() != '\\' && directory.back() != ':') directory += '\\';
-            if (IsFile(directory + name)) return true;
+            if (FileExists(directory + name)) return true;
         }
         start = end + 1;
     }

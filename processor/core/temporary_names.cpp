@@ -2,7 +2,7 @@
 #include "processor/core/temporary_names.h"
 
 #include "platform/dos/dos.h"
-#include "processor/core/signal_file.h"
+#include "processor/core/run_files.h"
 
 namespace core {
 namespace {

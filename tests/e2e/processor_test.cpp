@@ -288,16 +288,29 @@ TEST_F(ProcessorTest, LongHomeDirectoryOverfillsTheSettingsBox) {
     EXPECT_TRUE(run.Shows("Attempted to display too many lines.")) << run.screenLog;
 }
 
-TEST_F(ProcessorTest, UncheckedFileFailureShowsTheRunTimeErrorScreen) {
-    MakeHandOffFiles();
-    auto before = Tree();
-    ProcessorRun run = Run({"DECOMPRESS", "C:\\V\\", "W.VPF", "NODIR\\S.VSF", "I.IID"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.Shows("A run-time error has occurred.")) << run.screenLog;
-    EXPECT_TRUE(run.Shows("Address = "));
-    EXPECT_TRUE(run.Shows("Code = 3"));
-    EXPECT_TRUE(run.Shows("Message = Path not found"));
-    EXPECT_EQ(Tree(), before);  // no signal line, nothing removed
+TEST_F(ProcessorTest, UncheckedFileFailuresShowTheRunTimeErrorScreen) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"signal file in a missing directory", {"DECOMPRESS", "C:\\V\\", "W.VPF", "NODIR\\S.VSF", "I.IID"},
+         "Code = 3", "Message = Path not found"},
+        {"no signal file name", {"DECOMPRESS", "C:\\V\\", "W.VPF"}, "Code = 5", "Message = File access denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeHandOffFiles();
+        auto before = Tree();
+        ProcessorRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.Shows("A run-time error has occurred.")) << run.screenLog;
+        EXPECT_TRUE(run.Shows("Address = "));
+        EXPECT_TRUE(run.Shows(c.code));
+        EXPECT_TRUE(run.Shows(c.message));
+        EXPECT_EQ(Tree(), before);  // no signal line, nothing removed
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "processor/core/run_files.h"
 #include "processor/core/runtime_failure.h"
 #include "tests/support/temp_drive.h"
 
