@@ -151,4 +151,16 @@ TEST_F(ScreenLogTest, ExitSnapshotAndPipeMeansHeadless) {
     EXPECT_EQ(snapshots.back()[7].find("░│out 1"), 0u) << "from column 3";
 }
 
+TEST_F(ScreenLogTest, ChildProgramOutputFillsTheWindow) {
+    // A real child program started through the DOS layer, its output fed through the pipe.
+    textui_test::ProgramResult run = RunProgram(
+        {DemoPath(), "child", "Working.", "Z:\\USR\\BIN\\PRINTF", "one\\ntwo\\tx\\r\\nthree"},
+        {{"VARNO_HEADLESS", "1"}, {"VARNO_KEYS", "Enter"}, {"VARNO_SCREEN_LOG", log_}});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    std::vector<std::string> last = Snapshots().back();
+    EXPECT_EQ(last[7], "░│one" + std::string(71, ' ') + "│░░░");
+    EXPECT_EQ(last[8].rfind("░│two     x ", 0), 0u) << last[8];
+    EXPECT_EQ(last[9].rfind("░│three ", 0), 0u) << last[9];
+}
+
 }  // namespace

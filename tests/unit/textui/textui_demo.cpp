@@ -6,6 +6,9 @@
 //   textui_demo [options] error TITLE TEXT      an error box; exit code 0
 //   textui_demo [options] windowed STATUS TEXT  the windowed child screen with TEXT written
 //       into it, then an "O&k" box; exit code 0
+//   textui_demo [options] child STATUS PROGRAM TAIL  the windowed child screen with a real child
+//       program's output fed into it (PROGRAM a DOS path, TAIL its DOS command tail), then an
+//       "O&k" box; exit code 0
 //   textui_demo [options] signal TEXT           a signal handler (SIGUSR1, on an alternate
 //       stack) draws the title screen and an "O&k" box with TEXT and ends with exit code 7; any
 //       memory allocation inside the handler aborts the program
@@ -20,6 +23,7 @@
 #include <new>
 #include <string>
 
+#include "platform/dos/dos.h"
 #include "processor/textui/textui.h"
 
 // Allocation inside the signal handler is a fault: the screens promise to allocate nothing there.
@@ -42,6 +46,7 @@ void DrawFromSignal(int) {
     textui::BeginSignalDrawing();
     textui::ShowTitleScreen();
     textui::ShowMessageBox(" Error! ", g_signalText, textui::Alignment::kLeft, textui::kButtonsOk);
+    textui::RestoreScreen();
     textui::EndFromSignal(7);
 }
 
@@ -119,6 +124,17 @@ int main(int argc, char** argv) {
     if (mode == "windowed" && rest == 2) {
         textui::PrepareWindowedChildScreen(argv[arg]);
         textui::WriteText(Unescape(argv[arg + 1]));
+        textui::ShowMessageBox(" Done ", "The output is above.", textui::Alignment::kLeft, textui::kButtonsOk);
+        textui::RestoreScreen();
+        return 0;
+    }
+    if (mode == "child" && rest == 3) {
+        textui::PrepareWindowedChildScreen(argv[arg]);
+        dos::ChildOptions options;
+        options.output = dos::ChildOptions::Output::kCallback;
+        options.onOutput = textui::ChildOutputSink();
+        dos::ChildResult child = dos::RunChild(argv[arg + 1], argv[arg + 2], options);
+        if (child.startError != 0) return 100 + child.startError;
         textui::ShowMessageBox(" Done ", "The output is above.", textui::Alignment::kLeft, textui::kButtonsOk);
         textui::RestoreScreen();
         return 0;
