@@ -12,7 +12,7 @@ constexpr int kIndicatorRow = 3;
 constexpr int kCounterBoxColumns[] = {6, 67};
 constexpr int kCounterLastDigitColumns[] = {13, 74};
 constexpr int kBarColumns[] = {9, 71};
-constexpr char kBarPhases[] = {'|', '/', '\xC4', '\\'};
+constexpr uint8_t kBarPhases[] = {'|', '/', kGlyphHorizontal, '\\'};
 
 struct ScanState {
     ScanMode mode = ScanMode::kNone;
@@ -43,8 +43,7 @@ void ScanIndicatorStep() {
         }
         ++g_scan.count;
     } else if (g_scan.mode == ScanMode::kTwirlingBars) {
-        char glyph = kBarPhases[g_scan.phase];
-        for (int column : kBarColumns) screen.Put(column, kIndicatorRow, static_cast<uint8_t>(glyph), kAttrTitleBar);
+        for (int column : kBarColumns) screen.Put(column, kIndicatorRow, kBarPhases[g_scan.phase], kAttrTitleBar);
         g_scan.phase = (g_scan.phase + 1) % 4;
     }
     Crt().attribute = kAttrNormal;

@@ -41,9 +41,18 @@ void DrawStatusBar(std::string_view status) {
     bar.WriteCentred(1, status.substr(0, static_cast<size_t>(kStatusBar.Width())), kAttrStatusText);
 }
 
-// A window's interior, on the screen, relative to (column, row) of a window's interior.
+// Writes at (column, row) of a window's interior.
 void WriteInWindow(const Rect& window, int column, int row, std::string_view text, uint8_t attribute) {
     Screen().Write(window.left + column - 1, window.top + row - 1, text, attribute);
+}
+
+// The percentage bar: `filled` cells of the small square, the rest light shade.
+void DrawBar(uint64_t filled) {
+    for (int i = 0; i < kBarCells; ++i) {
+        bool isFilled = static_cast<uint64_t>(i) < filled;
+        Screen().Put(kPercentWindow.left + kBarColumn - 1 + i, kPercentWindow.top + 1,
+                     isFilled ? kGlyphSmallSquare : kGlyphLightShade, isFilled ? kAttrYellowOnBlack : kAttrDarkGrey);
+    }
 }
 
 }  // namespace
@@ -97,9 +106,7 @@ void PrepareProgressScreen(std::string_view status, bool withBar) {
     if (withBar) {
         Window bar = CreateRawWindow(kPercentWindow, kAttrRed, true, kRedColours);
         bar.Draw();
-        for (int i = 0; i < kBarCells; ++i) {
-            WriteInWindow(kPercentWindow, kBarColumn + i, 2, "\xB0", kAttrDarkGrey);
-        }
+        DrawBar(0);
         bar.WriteAt(2, 4, "0%", kAttrRedLabel);
         bar.WriteAt(2, 58, "100%", kAttrRedLabel);
         startRow = 15;
@@ -125,11 +132,7 @@ void ShowPercentComplete(int counterKind, const ProgressCounters& counters) {
     // Computed in 64 bits: the product of a large count and 100 would wrap in 32.
     uint64_t percent = total == 0 ? 0 : uint64_t{counters.filesDone} * 100 / total;
     uint32_t shown = static_cast<uint32_t>(std::min<uint64_t>(percent, UINT32_MAX));
-    for (int i = 0; i < kBarCells; ++i) {
-        bool filled = static_cast<uint64_t>(i) < percent / 2;
-        WriteInWindow(kPercentWindow, kBarColumn + i, 2, filled ? "\xFE" : "\xB0",
-                      filled ? kAttrYellowOnBlack : kAttrDarkGrey);
-    }
+    DrawBar(percent / 2);
     char line[48] = "Percent Complete = ";
     size_t length = std::strlen(line);
     char digits[kMaxDecimalDigits];
