@@ -140,9 +140,7 @@ ChildResult RunChild(std::string_view program, std::string_view tail, const Chil
         result.startError = kErrFileNotFound;
         return result;
     }
-    std::string current, directory;
-    GetCurrentDirectory(0, &current);
-    if (HostPath(current, Purpose::kRead, &directory) != kOk) directory.clear();
+    std::string directory = detail::CurrentHostDirectory(GetCurrentDrive());
 
     std::vector<std::string> arguments = SplitTail(tail);
     std::vector<char*> argv;

@@ -3,9 +3,9 @@
 // Changing the directory of the current drive also changes the host working directory, and
 // so does changing the drive, so a child starts where DOS would start it.
 // Decisions:
-// - The current directory is kept, and given back, in the host names' own case (the names
-//   found when it was entered), so paths built on it resolve without a directory scan;
-//   FullPath gives the upper-case form.
+// - The current directory is kept in the host names' own case (the names found when it was
+//   entered), so relative paths resolve without a directory scan; it is given back in upper
+//   case, as DOS gives it and as FullPath writes paths, so the two compare.
 // - Making another drive current whose directory has vanished falls back to its root.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +15,13 @@
 #include "platform/dos/internal.h"
 
 namespace dos {
+
+std::string detail::CurrentHostDirectory(char drive) {
+    const auto& names = State().currentDirectory[DriveIndex(drive)];
+    std::string host;
+    if (HostPath(JoinDosPath(drive, names), Purpose::kRead, &host) != kOk) return "";
+    return host;
+}
 
 Error ChangeDirectory(std::string_view path) {
     detail::Location location;
@@ -34,7 +41,7 @@ Error GetCurrentDirectory(char drive, std::string* directory) {
     detail::NamespaceState& state = detail::State();
     if (drive == 0) drive = state.currentDrive;
     if (!detail::FindDrive(drive)) return kErrInvalidDrive;
-    *directory = detail::JoinDosPath(drive, state.currentDirectory[detail::DriveIndex(drive)]);
+    *directory = detail::AsciiUpper(detail::JoinDosPath(drive, state.currentDirectory[detail::DriveIndex(drive)]));
     return kOk;
 }
 
@@ -45,10 +52,8 @@ Error SetCurrentDrive(char drive) {
     if (!mapped) return kErrInvalidDrive;
     detail::NamespaceState& state = detail::State();
     state.currentDrive = detail::AsciiUpper(drive);
-    std::string current;
-    GetCurrentDirectory(drive, &current);
-    std::string host;
-    if (HostPath(current, Purpose::kRead, &host) != kOk || chdir(host.c_str()) != 0) {
+    std::string host = detail::CurrentHostDirectory(drive);
+    if (host.empty() || chdir(host.c_str()) != 0) {
         state.currentDirectory[detail::DriveIndex(drive)].clear();
         if (chdir(mapped->host.c_str()) != 0) return kErrDriveNotReady;
     }

@@ -143,8 +143,8 @@ Error RemoveDirectory(std::string_view path);
 // Changes the current directory of the drive the path names (the current drive when it names
 // none), and the host working directory when that drive is current. Does not change the drive.
 Error ChangeDirectory(std::string_view path);
-// "C:\DIR\SUB" (the root is "C:\"), the names in the case found on the host. drive 0 means
-// the current drive; letters either case.
+// "C:\DIR\SUB" (the root is "C:\"), upper case as FullPath. drive 0 means the current drive;
+// letters either case.
 Error GetCurrentDirectory(char drive, std::string* directory);
 // 'C'.
 char GetCurrentDrive();

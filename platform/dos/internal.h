@@ -40,6 +40,9 @@ const Drive* FindDrive(char letter);
 // The resolved host directory of a drive (computed once it exists).
 const std::string& DriveRealRoot(char letter);
 
+// The host directory of a drive's current directory ("" when it no longer resolves).
+std::string CurrentHostDirectory(char drive);
+
 // ---- DOS paths (path_resolution.cpp) -------------------------------------------------------
 
 inline constexpr size_t kMaxDosPath = 255;

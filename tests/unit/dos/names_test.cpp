@@ -236,7 +236,7 @@ TEST(DosCurrentDirectory, StartsFromTheHostWorkingDirectory) {
     EXPECT_EQ(dos::GetCurrentDrive(), 'D');
     std::string current;
     ASSERT_EQ(dos::GetCurrentDirectory(0, &current), dos::kOk);
-    EXPECT_EQ(current, "D:\\Work\\Sub");
+    EXPECT_EQ(current, "D:\\WORK\\SUB");
     ASSERT_EQ(dos::GetCurrentDirectory('c', &current), dos::kOk);
     EXPECT_EQ(current, "C:\\");
 
@@ -244,7 +244,7 @@ TEST(DosCurrentDirectory, StartsFromTheHostWorkingDirectory) {
     dos::ResetNamespace();
     EXPECT_EQ(dos::GetCurrentDrive(), 'Z');
     ASSERT_EQ(dos::GetCurrentDirectory(0, &current), dos::kOk);
-    EXPECT_EQ(current, "Z:\\usr");
+    EXPECT_EQ(current, "Z:\\USR");
 }
 
 TEST(DosCurrentDirectory, IsKeptPerDriveAndMovesTheHostDirectory) {
