@@ -46,9 +46,20 @@ void Teletype::Byte(uint8_t byte) {
             if (byte == '[') {
                 state_ = State::kCsi;
                 parameterLength_ = 0;
+            } else if (byte == ']' || byte == 'P' || byte == '^' || byte == '_') {
+                state_ = State::kString;
+            } else if (byte >= 0x20 && byte <= 0x2F) {
+                state_ = State::kEscapeIntermediate;
             } else {
                 state_ = State::kText;
             }
+            return;
+        case State::kEscapeIntermediate:
+            if (byte < 0x20 || byte > 0x2F) state_ = State::kText;
+            return;
+        case State::kString:
+            if (byte == 0x07) state_ = State::kText;
+            if (byte == 0x1B) state_ = State::kEscape;  // ESC \ ends the string
             return;
         case State::kCsi:
             if (byte >= 0x40 && byte <= 0x7E) {

@@ -5,7 +5,9 @@
 // within the line; TAB writes blanks to the next multiple of 8 columns. ANSI sequences for the
 // cursor are followed: ESC[row;colH and ESC[row;colf (relative to the window), ESC[nA/B/C/D,
 // ESC[J and ESC[K (0 to the end, 1 to the cursor, 2 all; ESC[2J also homes the cursor),
-// ESC[s and ESC[u; every other sequence and control code is ignored. Bytes that form valid
+// ESC[s and ESC[u; every other sequence is skipped whole (other CSI sequences, ESC with
+// intermediate bytes such as the character set choices, and the string sequences OSC, DCS, PM
+// and APC up to BEL or ESC \), and other control codes are ignored. Bytes that form valid
 // UTF-8 are shown through their code page 437 equivalents, any other byte as code page 437.
 // State (a sequence or a character cut between two writes) carries over to the next write.
 #pragma once
@@ -20,7 +22,7 @@ public:
     void Write(std::string_view bytes);
 
 private:
-    enum class State { kText, kEscape, kCsi };
+    enum class State { kText, kEscape, kEscapeIntermediate, kCsi, kString };
 
     void Byte(uint8_t byte);
     void Character(uint8_t code);

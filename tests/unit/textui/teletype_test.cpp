@@ -39,6 +39,8 @@ TEST(Teletype, WritesIntoTheWindow) {
         {"erase to the end of the line", {"abcdef\r\x1b[2C\x1b[K"}, {"ab"}},
         {"clear the window and home", {"abc\r\ndef\x1b[2JZ"}, {"Z", ""}},
         {"colours and private modes are ignored", {"\x1b[1;31ma\x1b[?25lb\x1b[0m"}, {"ab"}},
+        {"string sequences are skipped whole", {"a\x1b]0;title\x07" "b\x1bP1$r\x1b\\c"}, {"abc"}},
+        {"character set choices are skipped", {"a\x1b(Bb\x1b)0c\x1b=d"}, {"abcd"}},
         {"save and restore the cursor", {"ab\x1b[s\r\ncd\x1b[u" "E"}, {"abE", "cd"}},
         {"a sequence split between writes", {"a\x1b[", "3", "Cb"}, {"a   b"}},
         {"UTF-8 as code page 437", {"caf\xC3\xA9 \xE2\x94\x80"}, {"caf\x82 \xC4"}},
