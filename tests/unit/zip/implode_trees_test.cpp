@@ -4,10 +4,12 @@
 // wants them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "processor/zip/implode_trees.h"
@@ -38,7 +40,8 @@ uint16_t FirstBitsFirst(const ImplodeTree& tree, int symbol) {
     return code;
 }
 
-// Frequency shapes that stress the split: flat, sparse, geometric, Fibonacci, one dominant.
+// Frequency shapes that stress the split: flat, sparse, geometric, Fibonacci, one dominant,
+// none, zeros and ones.
 std::vector<uint64_t> Shape(int shape, int symbols, std::mt19937_64& random) {
     std::vector<uint64_t> f(256, 0);
     uint64_t a = 1, b = 1;
@@ -47,7 +50,12 @@ std::vector<uint64_t> Shape(int shape, int symbols, std::mt19937_64& random) {
             case 0: f[s] = random() % 1000; break;
             case 1: f[s] = random() % 4 == 0 ? random() % 100000 : 0; break;
             case 2: f[s] = uint64_t{1} << (random() % 40); break;
-            case 3: f[s] = a; b = a + b; a = b - a; break;
+            case 3:  // Fibonacci, restarting within the counts a member can have
+                f[s] = a;
+                b = a + b;
+                a = b - a;
+                if (b > (uint64_t{1} << 32)) a = b = 1;
+                break;
             case 4: f[s] = s == 7 ? 4000000000u : random() % 3; break;
             case 5: f[s] = 0; break;
             case 6: f[s] = random() % 2; break;
@@ -67,8 +75,17 @@ TEST(ImplodeTrees, EveryShapeGivesACompleteCodeWithinTheLengthRules) {
                                                   kind.literal, &tree))
                     << kind.name << " shape " << shape;
                 ASSERT_TRUE(tree.Complete());
-                // Prefix-free: no two codes agree on the shorter one's length. Together with
+                // Prefix-free: in code order no code begins its successor. Together with
                 // completeness this is the code the decoder rebuilds from the lengths.
+                std::vector<std::pair<uint16_t, int>> sorted;
+                for (int s = 0; s < kind.symbols; ++s) {
+                    sorted.push_back({FirstBitsFirst(tree, s), tree.length[s]});
+                }
+                std::sort(sorted.begin(), sorted.end());
+                for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+                    const uint16_t mask = static_cast<uint16_t>(0xFFFF0000u >> sorted[i].second);
+                    ASSERT_NE(sorted[i].first & mask, sorted[i + 1].first & mask) << kind.name;
+                }
                 for (int s = 0; s < kind.symbols; ++s) {
                     ASSERT_GE(tree.length[s], 1);
                     ASSERT_LE(tree.length[s], kind.maxLength);
@@ -79,12 +96,6 @@ TEST(ImplodeTrees, EveryShapeGivesACompleteCodeWithinTheLengthRules) {
                     while (firstOne < 16 && !((code >> (15 - firstOne)) & 1)) ++firstOne;
                     const int limit = firstOne < 4 ? 8 : firstOne < 6 ? 12 : firstOne < 8 ? 14 : 16;
                     ASSERT_LE(tree.length[s], limit) << kind.name << " symbol " << s;
-                    for (int t = s + 1; t < kind.symbols; ++t) {
-                        const int shorter = std::min(tree.length[s], tree.length[t]);
-                        const uint16_t mask = static_cast<uint16_t>(0xFFFF0000u >> shorter);
-                        ASSERT_NE(code & mask, FirstBitsFirst(tree, t) & mask)
-                            << kind.name << " symbols " << s << " and " << t;
-                    }
                 }
             }
         }
