@@ -9,10 +9,10 @@
 //   a close-on-exec pipe): ENOENT/ENOTDIR 2, EACCES/EPERM/EISDIR 5, ENOMEM/E2BIG 8, ENOEXEC
 //   and other failures 11. A program name that does not resolve is 2 (3 for a bad path).
 // - The child starts in the host directory of the current DOS directory, with the host
-//   environment, its standard input and error inherited, and the default dispositions of all
-//   signals.
+//   environment, its standard input and error inherited, and no signal blocked.
 // - While the child runs we ignore SIGINT and SIGQUIT (as the C library's system() does), so a
-//   Ctrl-C at the terminal ends the child and not the program waiting for it.
+//   Ctrl-C at the terminal ends the child and not the program waiting for it; the child gets
+//   them as we had them before (default, unless we were started with them ignored).
 // - Exit word: low byte the exit status, high byte 0. After a signal the high byte is 1 for
 //   SIGINT and 2 for any other, and the low byte holds the signal number, so a caller that
 //   reads the low byte alone never takes a killed child for a success.
@@ -92,6 +92,14 @@ public:
     ~InterruptsIgnored() {
         sigaction(SIGINT, &oldInt_, nullptr);
         sigaction(SIGQUIT, &oldQuit_, nullptr);
+    }
+    // The signals a child must have back at their default: those we did not ignore before.
+    sigset_t ToRestore() const {
+        sigset_t set;
+        sigemptyset(&set);
+        if (oldInt_.sa_handler != SIG_IGN) sigaddset(&set, SIGINT);
+        if (oldQuit_.sa_handler != SIG_IGN) sigaddset(&set, SIGQUIT);
+        return set;
     }
 
 private:
@@ -173,17 +181,16 @@ ChildResult RunChild(std::string_view program, std::string_view tail, const Chil
     if (outputFile.IsOpen()) posix_spawn_file_actions_adddup2(&actions, outputFile.HostDescriptor(), 1);
     if (pipeEnds[1] >= 0) posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     if (options.output == ChildOptions::Output::kTerminal) posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    InterruptsIgnored ignored;
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigdefault(&attributes, &all);
+    sigset_t restore = ignored.ToRestore();
+    posix_spawnattr_setsigdefault(&attributes, &restore);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    InterruptsIgnored ignored;
     pid_t pid = 0;
     int error = posix_spawn(&pid, location.host.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -38,6 +38,7 @@ Finder& Finder::operator=(Finder&&) noexcept = default;
 
 Error Finder::First(std::string_view pattern, uint8_t searchAttributes, FindData* found) {
     state_.reset();
+    if (pattern.size() > detail::kMaxDosPath) return kErrPathNotFound;
     size_t split = pattern.find_last_of("\\/");
     if (split == std::string_view::npos && pattern.size() >= 2 && pattern[1] == ':') split = 1;
     std::string directoryPart = split == std::string_view::npos ? "." : std::string(pattern.substr(0, split + 1));

@@ -2,6 +2,8 @@
 // the command tail split at blanks with no shell, the start directory.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,6 +89,27 @@ TEST(DosChild, TailIsSplitAtBlanksAndNeverSeenByAShell) {
     EXPECT_EQ(output, "one\ntwo;three\n|four\n$(touch\n" + marker + ")\n`touch\n" + marker + "`\n>x\n");
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_FALSE(fs::exists(drives.Host() + "/x"));
+}
+
+// A Ctrl-C reaches the whole foreground process group: it ends the child, and the program
+// waiting for the child goes on and sees termination type 1.
+TEST(DosChild, InterruptEndsTheChildNotTheWaitingProgram) {
+    varno_test::TempDrives drives("C");
+    std::string never = drives.Host() + "/NEVER";
+    pid_t waiting = fork();
+    ASSERT_GE(waiting, 0);
+    if (waiting == 0) {
+        setpgid(0, 0);
+        dos::ChildOptions options;
+        options.output = dos::ChildOptions::Output::kCallback;
+        options.onOutput = [](const char*, size_t) { kill(0, SIGINT); };
+        dos::ChildResult result = dos::RunChild(Probe(), "stream " + never, options);
+        _exit(result.startError == 0 && result.exitWord == (0x0100 | SIGINT) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(waiting, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the waiting program was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(DosChild, OutputIntoAFile) {
