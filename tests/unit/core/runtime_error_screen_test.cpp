@@ -2,24 +2,20 @@
 // for real in child processes (plain build only: the sanitizers own these signals in theirs).
 #include "processor/core/runtime_error_screen.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <new>
-#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "processor/core/runtime_failure.h"
-#include "processor/textui/textui.h"
+#include "tests/unit/core/child_process.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -70,32 +66,26 @@ TEST(RuntimeErrorScreen, AddressesSplitIntoSegmentAndOffset) {
     EXPECT_EQ(none.offset, 0u);
 }
 
-#ifndef UNDER_SANITIZER
-
-// Runs `fault` in a child process that has the screen and the handlers installed, and
-// returns the screen log; `*status` receives the wait status.
-std::string RunFaultingChild(const std::function<void()>& fault, int* status) {
-    std::string log = (std::filesystem::temp_directory_path() /
-                       ("varno-rte-" + std::to_string(getpid()) + ".log")).string();
-    std::filesystem::remove(log);
-    fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("VARNO_HEADLESS", "1", 1);
-        setenv("VARNO_KEYS", "Enter", 1);
-        setenv("VARNO_SCREEN_LOG", log.c_str(), 1);
-        textui::InitializeScreen();
-        InstallRuntimeErrorScreen();
-        fault();
-        _exit(99);
+TEST(RuntimeErrorScreen, ScreenForAnExceptionEndsWithCodeZero) {
+    struct Case {
+        RuntimeErrorReport report;
+        std::vector<std::string> shown;
+        bool codeShown;
+    } cases[] = {
+        {{203, 1, 2}, {"Address = 1:2", "Code = 203", "Message = Heap overflow error"}, true},
+        {{1008, 0, 0}, {"Address = 0:0", "Code = 1008", "Message = EMS Memory Swap Error"}, true},
+        {{217, 0, 0}, {"Unknown (or Unhandled) Error!"}, false},
+    };
+    for (const Case& c : cases) {
+        core_test::ChildEnd end = core_test::RunInChild([&] { ShowRuntimeErrorScreen(c.report); });
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_TRUE(end.Shows(" Error! ")) << end.screenLog;
+        for (const std::string& text : c.shown) EXPECT_TRUE(end.Shows(text)) << text << end.screenLog;
+        EXPECT_EQ(end.Shows("Code = "), c.codeShown);
     }
-    waitpid(child, status, 0);
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::filesystem::remove(log);
-    return text.str();
 }
+
+#ifndef UNDER_SANITIZER
 
 volatile int zero = 0;
 volatile int numerator = 7;
@@ -134,10 +124,12 @@ TEST(RuntimeErrorScreen, FatalSignalsShowTheScreenAndEndWithCodeZero) {
          "Code = 204", "Message = Invalid pointer operation"},
     };
     for (const Case& c : cases) {
-        int status = 0;
-        std::string log = RunFaultingChild(c.fault, &status);
-        ASSERT_TRUE(WIFEXITED(status)) << c.name << " status " << status;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+        core_test::ChildEnd end = core_test::RunInChild([&] {
+            InstallRuntimeErrorScreen();
+            c.fault();
+        });
+        const std::string& log = end.screenLog;
+        EXPECT_EQ(end.exitCode, 0) << c.name << " signal " << end.signal;
         EXPECT_NE(log.find(" Error! "), std::string::npos) << c.name << log;
         EXPECT_NE(log.find("A run-time error has occurred."), std::string::npos) << c.name << log;
         EXPECT_NE(log.find("Address = "), std::string::npos) << c.name << log;
