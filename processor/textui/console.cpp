@@ -137,6 +137,15 @@ Key ReadKey() {
 
 void DiscardWaitingKey() { Active().DiscardWaitingKey(); }
 
+std::string ReadScreenRow(int row) {
+    if (row < 1 || row > kScreenRows) return {};
+    std::string text(kScreenColumns, ' ');
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        text[column - 1] = static_cast<char>(Screen().At(column, row).character);
+    }
+    return text;
+}
+
 bool KeysExhausted() { return Active().Exhausted(); }
 
 void ReleaseTerminal() {

@@ -144,6 +144,10 @@ void WriteText(std::string_view text);
 // The function to pass as dos::ChildOptions::onOutput: a child's output goes to WriteText.
 std::function<void(const char* data, size_t size)> ChildOutputSink();
 
+// The 80 code page 437 characters of screen row `row` (1 to 25; "" for any other row), as a
+// child's output left them there (the disk-space estimate reads an archiver's totals this way).
+std::string ReadScreenRow(int row);
+
 // ---- Signal handlers --------------------------------------------------------------------
 
 // Async-signal-safe. Marks the screen as drawn from a signal handler: the terminal gets a full

@@ -84,6 +84,10 @@ TEST(Teletype, WholeScreenFromRow7) {
     for (int line = 0; line < 18; ++line) textui::WriteText("more\r\n");
     EXPECT_EQ(TextAt(Screen(), 1, 6, 6), "first ") << "the whole screen scrolls";
     EXPECT_EQ(textui::Crt().cursorRow, 25);
+    EXPECT_EQ(textui::ReadScreenRow(6), "first" + std::string(75, ' '));
+    EXPECT_EQ(textui::ReadScreenRow(24), "more" + std::string(76, ' '));
+    EXPECT_EQ(textui::ReadScreenRow(0), "");
+    EXPECT_EQ(textui::ReadScreenRow(26), "");
 }
 
 }  // namespace
