@@ -58,8 +58,8 @@ bool StaysInside(const std::string& name) {
     return true;
 }
 
-// False when an existing entry on the way to `name` (a directory, or the file itself) is a
-// link or other non-ordinary entry.
+// False when an existing directory on the way to `name` is a link or other non-ordinary entry
+// (or not a directory at all).
 bool NoLinkOnTheWay(const std::string& name, CheckedDirectories* checked) {
     size_t end = 0;
     while ((end = name.find('\\', end)) != std::string::npos) {
@@ -70,14 +70,26 @@ bool NoLinkOnTheWay(const std::string& name, CheckedDirectories* checked) {
         if ((attributes & dos::kAttrSystem) || !(attributes & dos::kAttrDirectory)) return false;
         if (checked) checked->insert(directory);
     }
-    uint8_t attributes = 0;
-    if (dos::GetAttributes(name, &attributes) == 0 && (attributes & dos::kAttrSystem)) return false;
     return true;
 }
 
+// Opens the output file for writing. A new name is created exclusively, which never follows
+// a link; only a name that exists already is looked at (a link or other non-ordinary entry is
+// refused with 5) and then truncated.
+dos::Error OpenOutput(const std::string& name, dos::File* file) {
+    dos::Error error = dos::CreateNewFile(name, 0, file);
+    if (error != dos::kErrFileExists) return error;
+    uint8_t attributes = 0;
+    if (dos::GetAttributes(name, &attributes) == 0 && (attributes & dos::kAttrSystem)) {
+        return dos::kErrAccessDenied;
+    }
+    return dos::CreateFile(name, 0, file);
+}
+
 // Creates (truncates) the output file; with paths, creates missing directories level by level.
-ZipError CreateOutput(const std::string& name, bool makeDirectories, dos::File* file) {
-    dos::Error error = dos::CreateFile(name, 0, file);
+ZipError CreateOutput(const std::string& name, bool makeDirectories, dos::File* file,
+                      CheckedDirectories* checked) {
+    dos::Error error = OpenOutput(name, file);
     if (error == dos::kErrPathNotFound && makeDirectories) {
         std::string built;
         size_t start = 0;
@@ -89,12 +101,13 @@ ZipError CreateOutput(const std::string& name, bool makeDirectories, dos::File* 
             start = end + 1;
             if (!built.empty() && built.back() != ':') {
                 dos::Error made = dos::MakeDirectory(built);
+                if (made == 0 && checked) checked->insert(built);  // made here: no link
                 if (made != 0 && made != dos::kErrAccessDenied) {
                     error = made;
                     break;
                 }
             }
-            error = dos::CreateFile(name, 0, file);
+            error = OpenOutput(name, file);
         }
     }
     switch (error) {
@@ -173,7 +186,8 @@ ZipError ExtractMember(ZipEngine& engine, const ZipMember& member, const std::st
     try {
         if (!NoLinkOnTheWay(outputName, checked)) return engine.lastError = kZipErrCannotCreate;
         dos::File file;
-        ZipError error = CreateOutput(outputName, ZipTestOption(engine, OptExtractPaths), &file);
+        ZipError error =
+            CreateOutput(outputName, ZipTestOption(engine, OptExtractPaths), &file, checked);
         if (error != 0) return engine.lastError = error;
         error = DecodeMember(engine, member, &file);
         file.SetTime(dos::DosDateTime{member.date, member.time});
