@@ -1,11 +1,16 @@
 // ImplodeFile: the two passes of the implode encoder, the choice of the format variant by exact
 // size, and the writing of the trees and codes.
 //
-// The search limit for text is the repetitions setting itself (binary data uses a quarter of
-// it): text is hashed over three bytes, so its chains hold few false candidates and each one
-// examined has a fair chance of being longer, while binary data, hashed over two bytes, has
-// long chains of short matches where a deeper search buys little. All sizes and bit counts are
-// 64-bit: a member may reach 4 GiB, far beyond what a 32-bit count of bits can hold.
+// The search limit for text is the repetitions setting itself; binary data uses a quarter of
+// it. Only candidates that pass the two 16-bit screens count against the limit, and text is
+// hashed over three bytes, so its chains are short: on a tree of 3135 text files every limit
+// from 4 to 960 gave sizes within 0.1 % of each other at the same speed, and the setting is
+// used as given. All sizes and bit counts are 64-bit: a member's count of output bits passes
+// 2^32 at 512 MiB, which a 32-bit count would wrap.
+//
+// Progress: the first pass reports the bytes read against the input size plus the record bytes
+// stored so far; the second pass reports the input size plus the record bytes read back against
+// the input size plus all record bytes, so the figure only grows and ends at its total.
 #include "processor/zip/implode.h"
 
 #include <array>

@@ -14,7 +14,8 @@
 // Decisions: a match no longer than the lazy length waits one position, and a longer match
 // found there replaces it (the waiting one turns into a literal). A match is never written at
 // distance 1: a run found there becomes a literal and, one position later, a match at
-// distance 2 from the same source.
+// distance 2 from the same source. That position takes the carried match as found, without a
+// search of its own.
 #include "processor/zip/implode_match.h"
 
 #include <algorithm>

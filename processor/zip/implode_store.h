@@ -26,7 +26,6 @@ public:
     // (101 for a short write).
     dos::Error Append(const uint8_t* data, size_t size);
     uint64_t BytesStored() const { return stored_; }
-    bool Spilled() const { return spill_.IsOpen(); }
 
     // Starts reading from the first record stored.
     dos::Error Rewind();

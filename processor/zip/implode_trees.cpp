@@ -3,7 +3,9 @@
 // The symbols are put in frequency order (used symbols by falling frequency, ties by falling
 // symbol, then the unused ones by rising symbol) and the list is split recursively: the
 // frequent left part gets a 1 bit, the rest a 0 bit, the cut lies near half of the frequency
-// and is moved until both parts fit their length limits. The path of all zero bits carries the
+// and is moved until both parts fit their length limits. The cut takes entries while their sum
+// so far is at most half the total, and gives the last one back when the sum then lies farther
+// above half than it would lie below. The path of all zero bits carries the
 // longest codes of the canonical form, so a code is held to at most 8 bits when a 1 occurs
 // within its first four bits, 12 when the first 1 is its fifth or sixth bit and 14 when it is
 // its seventh or eighth. Every symbol gets a code, also the unused ones, since the decoder
@@ -95,6 +97,8 @@ void Split(Entry* entries, int count, uint64_t total, bool onZeroPath, int depth
         }
         break;
     }
+    // Enough left entries to reach the minimum length; never past the group's end (a group left
+    // without a right part would not be a complete code and fails the final check).
     while (k < n && k < PowerOfTwo(minLength - depth - 1)) ++k;
 
     const int left = static_cast<int>(k);
