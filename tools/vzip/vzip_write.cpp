@@ -60,7 +60,7 @@ std::string RelativeDosPath(const char* hostPath) {
     std::string full;
     if (dos::FullPath(dos::DosPathOf(hostPath), &full) != 0) return dos::DosPathOf(hostPath);
     std::string current;
-    dos::GetCurrentDirectory(0, &current);
+    if (dos::GetCurrentDirectory(0, &current) != 0 || dos::FullPath(current, &current) != 0) return full;
     if (!current.empty() && current.back() != '\\') current += '\\';
     if (full.size() + 1 == current.size() && current.compare(0, full.size(), full) == 0) return "";
     if (full.compare(0, current.size(), current) == 0) return full.substr(current.size());
