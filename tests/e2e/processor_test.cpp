@@ -162,6 +162,11 @@ TEST_F(ProcessorTest, DecompressOfAWindowsProgramLeavesItToTheFrontEnd) {
     EXPECT_EQ(Read("V/S.VSF"), "C:\\V\\S.VSF\r\nProgramNumberFile=\r\nUserNumberFile=\r\n");
     EXPECT_EQ(Attributes("C:\\V\\S.VSF"), dos::kAttrReadOnly | dos::kAttrHidden);
     EXPECT_FALSE(Exists("V/I.IID"));
+
+    // Without an instance file name the instance path is the home directory: it stays.
+    run = Run({"DECOMPRESS", "C:\\V\\", "W.VPF", "S.VSF"});
+    EXPECT_EQ(run.exitCode, 0) << run.screenLog;
+    EXPECT_TRUE(Exists("V/VARNOWIN.INI"));
 }
 
 TEST_F(ProcessorTest, DecompressOfADosProgramGoesOnToTheEndOfTheRun) {
