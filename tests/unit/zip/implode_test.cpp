@@ -411,7 +411,7 @@ TEST_F(ImplodeTest, LeftoverSpillFileIsOverwritten) {
 TEST_F(ImplodeTest, SpillFileThatCannotBeMadeEndsWithItsError) {
     std::filesystem::create_directory(SpillHost());
     const zip::ImplodeResult result = Implode(SpillingInput());
-    EXPECT_NE(result.error, 0);
+    EXPECT_EQ(result.error, dos::kErrAccessDenied);
     EXPECT_TRUE(std::filesystem::is_directory(SpillHost()));
 }
 
