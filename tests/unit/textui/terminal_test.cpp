@@ -33,7 +33,7 @@ protected:
     }
 
     textui_test::ProgramResult Tmux(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"tmux", "-u", "-L", socket_, "-f", dir_ + "/tmux.conf"});
+        arguments.insert(arguments.begin(), {"tmux", "-u", "-S", socket_, "-f", dir_ + "/tmux.conf"});
         return RunProgram(arguments, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}});
     }
 
@@ -42,7 +42,7 @@ protected:
     void Start(const std::string& demoArguments) {
         std::filesystem::remove(dir_ + "/rc");
         if (!socket_.empty()) Tmux({"kill-server"});
-        socket_ = "textui-test-" + std::to_string(getpid()) + "-" + std::to_string(++servers_);
+        socket_ = dir_ + "/socket-" + std::to_string(++servers_);
         std::string command = "cd " + dir_ + " && env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + DemoPath() + " " +
                               demoArguments + "; echo $? > rc.part; stty -a > stty; mv rc.part rc; sleep 60";
         textui_test::ProgramResult started = Tmux({"new-session", "-d", "-x", "80", "-y", "25", command});
