@@ -201,6 +201,9 @@ TEST(DosEnvironment, DefaultComspecNamesOurCommandInterpreter) {
 TEST(DosLookup, ExactCaseCostsNoDirectoryScan) {
     if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
     varno_test::TempDrives drives("C");
+    if (dos::RunChild("Z:\\usr\\bin\\strace", "-o /dev/null /bin/true").exitWord != 0) {
+        GTEST_SKIP() << "strace may not trace here";
+    }
     // A sanitizer build's leak check cannot run under strace; it is not what is watched here.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     fs::create_directories(drives.Host() + "/Prog/Sub");
