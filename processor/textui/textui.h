@@ -5,7 +5,8 @@
 // Back ends. When standard output is a terminal (and VARNO_HEADLESS is not "1") the screen is
 // drawn on it with ANSI/VT sequences and keys and mouse clicks come from it in raw mode; the
 // terminal is put back as it was found on every way out (normal exit, ExitWithCode, the
-// terminating signals SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGABRT). Otherwise nothing is
+// terminating signals SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGABRT where nobody else handles
+// them; Ctrl+Z gives it back while the processor is stopped). Otherwise nothing is
 // drawn and keys come from VARNO_KEYS (see headless_backend.h); when that list is used up every
 // key is Esc. VARNO_SCREEN_LOG=FILE appends a snapshot of the screen to FILE each time a key is
 // awaited, each time a screen element is created or removed, and at exit (screen_log.h).
