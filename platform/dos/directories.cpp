@@ -54,7 +54,9 @@ Error RemoveDirectory(std::string_view path) {
         }
         if (same) return kErrRemoveCurrentDirectory;
     }
-    if (rmdir(location.host.c_str()) != 0) return detail::FromErrno(errno);
+    if (rmdir(location.host.c_str()) != 0) {
+        return errno == EEXIST ? Error{kErrAccessDenied} : detail::FromErrno(errno);  // EEXIST: not empty
+    }
     return kOk;
 }
 
