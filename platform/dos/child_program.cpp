@@ -6,8 +6,9 @@
 //   the command tail is split at blanks (spaces and tabs) into the other arguments, with no
 //   quoting and no other interpretation, so ';', '|', '$()' reach the child as text.
 // - posix_spawn reports a failed exec back to us (glibc passes the child's errno back through
-//   a close-on-exec pipe): ENOENT/ENOTDIR 2, EACCES/EPERM/EISDIR 5, ENOMEM/E2BIG 8, ENOEXEC
-//   and other failures 11. A program name that does not resolve is 2 (3 for a bad path).
+//   a close-on-exec pipe): ENOENT 2, ENOTDIR 3, EACCES/EPERM/EISDIR 5, ENOMEM/E2BIG 8,
+//   ENOEXEC and other failures 11. A program that is not there is 2, one whose directory is
+//   not there 3, one on an unmapped drive 15, as for opening a file.
 // - The child starts in the host directory of the current DOS directory, with the host
 //   environment, its standard input and error inherited, and no signal blocked.
 // - While the child runs we ignore SIGINT and SIGQUIT (as the C library's system() does), so a
@@ -42,8 +43,8 @@ namespace {
 
 Error SpawnError(int error) {
     switch (error) {
-        case ENOENT:
-        case ENOTDIR: return kErrFileNotFound;
+        case ENOENT: return kErrFileNotFound;
+        case ENOTDIR: return kErrPathNotFound;
         case EACCES:
         case EPERM:
         case EISDIR:
@@ -141,11 +142,11 @@ ChildResult RunChild(std::string_view program, std::string_view tail, const Chil
     ChildResult result;
     detail::Location location;
     if (Error error = detail::Locate(program, detail::Use::kRead, &location)) {
-        result.startError = error == kErrInvalidDrive ? Error{kErrFileNotFound} : error;
+        result.startError = error;
         return result;
     }
     if (!location.Complete()) {
-        result.startError = kErrFileNotFound;
+        result.startError = location.MissingError();
         return result;
     }
     std::string directory = detail::CurrentHostDirectory(GetCurrentDrive());

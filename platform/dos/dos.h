@@ -243,7 +243,8 @@ struct ChildOptions {
 };
 
 struct ChildResult {
-    Error startError = 0;   // 0 started; 2 not found, 5 access denied, 8 memory, 11 bad format
+    Error startError = 0;   // 0 started; 2 not found (3 no such directory, 15 no such drive),
+                            // 5 access denied, 8 memory, 11 bad format
     uint16_t exitWord = 0;  // low byte exit status; high byte 0 normal, 1 interrupt, 2 signal
 };
 

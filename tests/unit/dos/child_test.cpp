@@ -44,8 +44,8 @@ TEST(DosChild, StartErrors) {
         dos::Error error;
     } cases[] = {
         {"C:\\MISSING.EXE", dos::kErrFileNotFound},
-        {"C:\\NODIR\\MISSING.EXE", dos::kErrFileNotFound},
-        {"Q:\\UNMAPPED.EXE", dos::kErrFileNotFound},
+        {"C:\\NODIR\\MISSING.EXE", dos::kErrPathNotFound},
+        {"Q:\\UNMAPPED.EXE", dos::kErrInvalidDrive},
         {"C:\\NOEXEC.EXE", dos::kErrAccessDenied},
         {"C:\\DIR.EXE", dos::kErrAccessDenied},
         {"C:\\GARBAGE.EXE", dos::kErrBadFormat},
