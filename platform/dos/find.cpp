@@ -9,7 +9,8 @@
 // - An entry is returned when each of its hidden, system and directory bits is in the search
 //   attribute; the volume label bit asks for nothing (a host drive has no label).
 // - Names that differ only in case from another name in the directory are flagged and carry
-//   the system bit, so a walk leaves them where they are.
+//   the system bit, so a walk leaves them where they are. So do host names holding a '\',
+//   which no DOS path can name (it would name a file in a subdirectory instead).
 // - An empty name pattern ("C:\DIR\") matches nothing (18).
 #include <dirent.h>
 #include <sys/stat.h>
@@ -90,7 +91,7 @@ Error Finder::Next(FindData* found) {
         struct stat st;
         if (lstat(host.c_str(), &st) != 0) continue;
         uint8_t attributes = detail::HostAttributes(host, st);
-        if (state_->collides[index]) attributes |= kAttrSystem;
+        if (state_->collides[index] || name.find('\\') != std::string::npos) attributes |= kAttrSystem;
         if ((attributes & kSelective & ~state_->searchAttributes) != 0) continue;
         found->attributes = attributes;
         found->stamp = ToDosDateTime(st.st_mtime);

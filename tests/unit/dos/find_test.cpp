@@ -156,6 +156,16 @@ TEST_F(DosFind, NamesDifferingOnlyInCaseAreReportedAsSystem) {
     EXPECT_EQ(Names("C:\\CLASH\\*.*", 0), List({"other.dat"}));  // a walk passes them by
 }
 
+// A host name holding '\' would name another file through a DOS path: a walk passes it by.
+TEST_F(DosFind, NamesNoDosPathCanNameAreReportedAsSystem) {
+    const std::string& host = drives_->Host();
+    fs::create_directories(host + "/Odd/a");
+    std::ofstream(host + "/Odd/a\\b") << "x";
+    std::ofstream(host + "/Odd/a/b") << "y";
+    EXPECT_EQ(Names("C:\\ODD\\*.*", 0), List());
+    EXPECT_EQ(Names("C:\\ODD\\*.*", dos::kAttrSystem), List({"a\\b"}));
+}
+
 TEST_F(DosFind, EntriesRemovedDuringTheSearchAreSkipped) {
     dos::Finder finder;
     dos::FindData found;
