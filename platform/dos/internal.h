@@ -75,9 +75,12 @@ struct Location {
     std::string host;                // full host path
     std::vector<std::string> names;  // host names where found, the rest as given
     size_t found = 0;                // how many leading names exist on the host
+    bool blocked = false;            // a name on the way exists but is not a directory
     bool Complete() const { return found == names.size(); }
     // The error for a name that is absent: 2 when its directory exists, 3 otherwise.
-    Error MissingError() const { return found + 1 >= names.size() ? kErrFileNotFound : kErrPathNotFound; }
+    Error MissingError() const {
+        return !blocked && found + 1 >= names.size() ? kErrFileNotFound : kErrPathNotFound;
+    }
 };
 
 // Locates a DOS path on the host: exact case first (one lstat for the whole path), a scan of

@@ -106,6 +106,7 @@ Error Locate(std::string_view path, Use use, Location* location) {
         for (std::string& name : location->names) {
             std::string candidate = HostPrefix(current, {name}, 1);
             if (lstat(candidate.c_str(), &st) != 0) {
+                location->blocked = errno == ENOTDIR;
                 if (errno != ENOENT) break;
                 std::string hostName;
                 if (!ScanForName(current, name, &hostName)) break;

@@ -65,6 +65,7 @@ TEST(DosFiles, OpenErrors) {
     varno_test::TempDrives drives("C");
     fs::create_directory(drives.Host() + "/DIR");
     mkfifo((drives.Host() + "/PIPE").c_str(), 0666);
+    WriteHostFile(drives.Host() + "/FILE", "x");
     dos::File file;
     struct Case {
         const char* path;
@@ -73,6 +74,7 @@ TEST(DosFiles, OpenErrors) {
     } cases[] = {
         {"C:\\MISSING", dos::Access::kRead, dos::kErrFileNotFound},
         {"C:\\NODIR\\MISSING", dos::Access::kRead, dos::kErrPathNotFound},
+        {"C:\\FILE\\MISSING", dos::Access::kRead, dos::kErrPathNotFound},
         {"C:\\DIR", dos::Access::kRead, dos::kErrAccessDenied},
         {"C:\\PIPE", dos::Access::kRead, dos::kErrAccessDenied},
         {"C:\\PIPE", dos::Access::kWrite, dos::kErrAccessDenied},
@@ -81,6 +83,8 @@ TEST(DosFiles, OpenErrors) {
         EXPECT_EQ(dos::OpenFile(c.path, c.access, &file), c.error) << c.path;
     }
     EXPECT_EQ(dos::CreateFile("C:\\NODIR\\NEW", 0, &file), dos::kErrPathNotFound);
+    EXPECT_EQ(dos::CreateFile("C:\\FILE\\NEW", 0, &file), dos::kErrPathNotFound);
+    EXPECT_EQ(dos::DeleteFile("C:\\FILE\\NEW"), dos::kErrPathNotFound);
     EXPECT_EQ(dos::CreateFile("C:\\DIR", 0, &file), dos::kErrAccessDenied);
     EXPECT_FALSE(dos::FileExists("C:\\DIR"));
     EXPECT_FALSE(dos::FileExists("C:\\MISSING"));
