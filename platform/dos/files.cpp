@@ -149,7 +149,11 @@ Error File::Size(uint64_t* size) {
 Error File::Truncate() {
     uint64_t position = 0;
     if (Error error = Tell(&position)) return error;
-    if (ftruncate(fd_, static_cast<off_t>(position)) != 0) return detail::FromErrno(errno, kErrShortWrite);
+    if (ftruncate(fd_, static_cast<off_t>(position)) != 0) {
+        // A handle not opened for writing: access denied, as for Write.
+        if (errno == EBADF || errno == EINVAL) return kErrAccessDenied;
+        return detail::FromErrno(errno, kErrShortWrite);
+    }
     return kOk;
 }
 

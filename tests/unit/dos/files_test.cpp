@@ -56,6 +56,7 @@ TEST(DosFiles, WriteSeekReadTruncate) {
 
     ASSERT_EQ(dos::OpenFile("c:\\data.bin", dos::Access::kRead, &file), dos::kOk);
     EXPECT_EQ(file.Write("x", 1), dos::kErrAccessDenied);
+    EXPECT_EQ(file.Truncate(), dos::kErrAccessDenied);
     dos::File moved = std::move(file);
     EXPECT_FALSE(file.IsOpen());
     ASSERT_EQ(moved.ReadExact(buffer, 5), dos::kOk);
