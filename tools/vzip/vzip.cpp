@@ -4,6 +4,7 @@
 //   vzip x ARCHIVE [DIR]  extracts with paths into DIR (default: the current directory);
 //                         members whose names end in "/" make directories
 //   vzip t ARCHIVE        decodes every member into a sink and checks its CRC
+//   vzip a|f|d ...        adds, freshens and deletes members (vzip_write.h)
 //
 // Paths are host paths; they reach the engine through the DOS namespace (Z: unless a drive
 // map covers them). Exit codes: 0 success, 1 a member failed, 2 the archive could not be read
@@ -19,6 +20,7 @@
 
 #include "platform/dos/dos.h"
 #include "processor/zip/zip_engine.h"
+#include "tools/vzip/vzip_write.h"
 
 namespace {
 
@@ -62,7 +64,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: vzip l ARCHIVE         list members\n"
                  "       vzip x ARCHIVE [DIR]   extract with paths\n"
-                 "       vzip t ARCHIVE         test every member\n");
+                 "       vzip t ARCHIVE         test every member\n"
+                 "       vzip a|f|d ...         add, freshen, delete (vzip a without arguments tells more)\n");
     return kExitArchiveFailed;
 }
 
@@ -175,6 +178,7 @@ int Extract(const std::string& archive, const char* hostName, const char* hostDi
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (int written = RunVzipWriteVerb(argc, argv); written >= 0) return written;
     if (argc < 3 || std::strlen(argv[1]) != 1) return Usage();
     std::string archive = dos::DosPathOf(argv[2]);
     switch (argv[1][0]) {
