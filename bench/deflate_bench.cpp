@@ -68,7 +68,7 @@ void EngineLevel5(benchmark::State& state) {
         size_t offset = 0;
         zip::InputSource source = [&](uint8_t* buffer, size_t size, size_t* got) -> dos::Error {
             size_t take = std::min(size, data.size() - offset);
-            std::memcpy(buffer, data.data() + offset, take);
+            if (take != 0) std::memcpy(buffer, data.data() + offset, take);
             offset += take;
             *got = take;
             return 0;
@@ -133,7 +133,7 @@ void Shrink(benchmark::State& state) {
         size_t offset = 0;
         zip::InputSource source = [&](uint8_t* buffer, size_t size, size_t* got) -> dos::Error {
             size_t take = std::min(size, data.size() - offset);
-            std::memcpy(buffer, data.data() + offset, take);
+            if (take != 0) std::memcpy(buffer, data.data() + offset, take);
             offset += take;
             *got = take;
             return 0;

@@ -23,11 +23,13 @@ constexpr uint16_t kMadeByUnix20 = (3 << 8) | 20;
 constexpr uint32_t kHostRegularFile = 0100000;
 constexpr size_t kEndRecordSize = kSignatureSize + kEndBodySize;  // 22
 
+void ReportOnStandardOutput(const std::string& path, const std::string& reason) {
+    std::printf("Skipping %s: %s\n", path.c_str(), reason.c_str());
+    std::fflush(stdout);
+}
+
 SkippedFileReporter& Reporter() {
-    static SkippedFileReporter reporter = [](const std::string& path, const std::string& reason) {
-        std::printf("Skipping %s: %s\n", path.c_str(), reason.c_str());
-        std::fflush(stdout);
-    };
+    static SkippedFileReporter reporter = ReportOnStandardOutput;
     return reporter;
 }
 
@@ -484,7 +486,9 @@ bool MayReplaceIncompleteArchive(std::string_view archiveName) {
     return !IsCompleteArchive(archiveName) && !IsCompleteArchive(RewriteCopyName(archiveName));
 }
 
-void ZipSetSkippedFileReporter(SkippedFileReporter reporter) { Reporter() = std::move(reporter); }
+void ZipSetSkippedFileReporter(SkippedFileReporter reporter) {
+    Reporter() = reporter ? std::move(reporter) : ReportOnStandardOutput;
+}
 
 ZipError ZipAdd(ZipEngine& engine, const ZipPatternList& patterns) {
     ZipSetOption(engine, OptUpdating);

@@ -60,7 +60,8 @@ void RecoverInterruptedRewrite(std::string_view archiveName);
 bool MayReplaceIncompleteArchive(std::string_view archiveName);
 
 // Receives each file the file search passes over with a reason worth telling (too large for
-// the format, a name that collides by case). By default a line goes to standard output.
+// the format, a name that collides by case). By default (and after an empty reporter is set)
+// a line goes to standard output.
 using SkippedFileReporter = std::function<void(const std::string& path, const std::string& reason)>;
 void ZipSetSkippedFileReporter(SkippedFileReporter reporter);
 

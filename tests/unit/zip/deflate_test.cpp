@@ -3,6 +3,7 @@
 // the level flags, the text judgement and error passing hold.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -22,7 +23,7 @@ struct Deflated {
 zip::InputSource MemorySource(const std::vector<uint8_t>& data, size_t* offset) {
     return [&data, offset](uint8_t* buffer, size_t size, size_t* got) -> dos::Error {
         size_t take = std::min(size, data.size() - *offset);
-        std::memcpy(buffer, data.data() + *offset, take);
+        if (take != 0) std::memcpy(buffer, data.data() + *offset, take);
         *offset += take;
         *got = take;
         return 0;
@@ -123,6 +124,37 @@ TEST(DeflateStream, PassesInputAndOutputErrorsOn) {
     zip::BitWriter full([](const uint8_t*, size_t) { return dos::Error(101); });
     size_t offset = 0;
     EXPECT_EQ(zip::DeflateStream(5, MemorySource(data, &offset), full).error, 101);
+}
+
+// Opt-in (VARNO_LONG_TESTS=1): more than 512 MiB of output, where a 32-bit count of bits
+// would wrap.
+TEST(DeflateStream, CountsPast512MiBOfOutput) {
+    if (std::getenv("VARNO_LONG_TESTS") == nullptr) GTEST_SKIP() << "set VARNO_LONG_TESTS=1 to run";
+    const uint64_t total = 600ull << 20;
+    uint64_t produced = 0;
+    uint64_t state = 88172645463325252ull;
+    zip::InputSource source = [&](uint8_t* buffer, size_t size, size_t* got) -> dos::Error {
+        size_t take = static_cast<size_t>(std::min<uint64_t>(size, total - produced));
+        for (size_t i = 0; i < take; ++i) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            buffer[i] = static_cast<uint8_t>(state);
+        }
+        produced += take;
+        *got = take;
+        return 0;
+    };
+    uint64_t written = 0;
+    zip::BitWriter out([&](const uint8_t*, size_t size) {
+        written += size;
+        return dos::Error(0);
+    });
+    auto result = zip::DeflateStream(1, source, out);
+    ASSERT_EQ(result.error, 0);
+    EXPECT_GT(written, total);
+    EXPECT_EQ(result.compressedBytes, written);
+    EXPECT_EQ(out.BytesSunk(), written);
 }
 
 }  // namespace

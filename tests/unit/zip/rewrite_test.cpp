@@ -313,6 +313,17 @@ TEST_F(Rewrite, FormatLimitsStopOrSkipBeforeTheArchiveBreaks) {
     ASSERT_EQ(AddFiles("C:\\L3.ZIP", {"*.*"}), 0);
     EXPECT_EQ(ReadMembers("C:\\L3.ZIP").size(), 5u);
     EXPECT_EQ(skipped, std::vector<std::string>{"BIG.BIN"});
+
+    // A real file of 4 GiB (sparse, never read) under the real limits.
+    zip::ZipSetWriteLimits({});
+    skipped.clear();
+    std::filesystem::create_directories(Prog("HUGE"));
+    WriteHostFile(Prog("HUGE/SMALL.TXT"), std::string("small"));
+    WriteHostFile(Prog("HUGE/FOUR.GIB"), std::string());
+    std::filesystem::resize_file(Prog("HUGE/FOUR.GIB"), 4ull << 30);
+    ASSERT_EQ(AddFiles("C:\\L4.ZIP", {"HUGE\\*.*"}), 0);
+    EXPECT_EQ(ReadMembers("C:\\L4.ZIP").size(), 1u);
+    EXPECT_EQ(skipped, std::vector<std::string>{"HUGE\\FOUR.GIB"});
     zip::ZipSetSkippedFileReporter({});
 }
 

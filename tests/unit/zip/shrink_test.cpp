@@ -27,7 +27,7 @@ Shrunk Shrink(const std::vector<uint8_t>& data) {
     size_t offset = 0;
     zip::InputSource source = [&](uint8_t* buffer, size_t size, size_t* got) -> dos::Error {
         size_t take = std::min(size, data.size() - offset);
-        std::memcpy(buffer, data.data() + offset, take);
+        if (take != 0) std::memcpy(buffer, data.data() + offset, take);
         offset += take;
         *got = take;
         return 0;
