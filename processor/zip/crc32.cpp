@@ -1,4 +1,4 @@
-// CRC-32: the constant table and the slicing-by-8 buffer form (see crc32.h).
+// CRC-32: the constant table and the slicing-by-16 buffer form (see crc32.h).
 #include "processor/zip/crc32.h"
 
 #include <array>
@@ -55,14 +55,15 @@ constexpr uint32_t kCrc32Table[256] = {
 
 namespace {
 
-// Table k gives the register contribution of a byte that has k more bytes after it in an
-// 8-byte group: slice[k][n] = slice[k-1][n] shifted through one more zero byte.
-using SliceTables = std::array<std::array<uint32_t, 256>, 8>;
+// Table k gives the register contribution of a byte that has k more bytes after it in a
+// 16-byte group: slice[k][n] = slice[k-1][n] shifted through one more zero byte.
+constexpr int kSliceCount = 16;
+using SliceTables = std::array<std::array<uint32_t, 256>, kSliceCount>;
 
 constexpr SliceTables MakeSliceTables() {
     SliceTables slices{};
     for (int n = 0; n < 256; ++n) slices[0][n] = kCrc32Table[n];
-    for (int k = 1; k < 8; ++k) {
+    for (int k = 1; k < kSliceCount; ++k) {
         for (int n = 0; n < 256; ++n) {
             uint32_t previous = slices[k - 1][n];
             slices[k][n] = kCrc32Table[previous & 0xFF] ^ (previous >> 8);
@@ -79,22 +80,23 @@ static_assert(kSlices[0][1] == 0x77073096u);
 
 uint32_t Crc32Update(uint32_t crc, const void* data, size_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
-    while (size >= 8) {
-        uint32_t low;
-        uint32_t high;
-        std::memcpy(&low, p, 4);
-        std::memcpy(&high, p + 4, 4);
+    while (size >= 16) {
+        uint32_t w[4];
+        std::memcpy(w, p, 16);
         if constexpr (std::endian::native == std::endian::big) {
-            low = __builtin_bswap32(low);
-            high = __builtin_bswap32(high);
+            for (uint32_t& v : w) v = __builtin_bswap32(v);
         }
-        low ^= crc;
-        crc = kSlices[7][low & 0xFF] ^ kSlices[6][(low >> 8) & 0xFF] ^
-              kSlices[5][(low >> 16) & 0xFF] ^ kSlices[4][low >> 24] ^
-              kSlices[3][high & 0xFF] ^ kSlices[2][(high >> 8) & 0xFF] ^
-              kSlices[1][(high >> 16) & 0xFF] ^ kSlices[0][high >> 24];
-        p += 8;
-        size -= 8;
+        w[0] ^= crc;
+        crc = kSlices[15][w[0] & 0xFF] ^ kSlices[14][(w[0] >> 8) & 0xFF] ^
+              kSlices[13][(w[0] >> 16) & 0xFF] ^ kSlices[12][w[0] >> 24] ^
+              kSlices[11][w[1] & 0xFF] ^ kSlices[10][(w[1] >> 8) & 0xFF] ^
+              kSlices[9][(w[1] >> 16) & 0xFF] ^ kSlices[8][w[1] >> 24] ^
+              kSlices[7][w[2] & 0xFF] ^ kSlices[6][(w[2] >> 8) & 0xFF] ^
+              kSlices[5][(w[2] >> 16) & 0xFF] ^ kSlices[4][w[2] >> 24] ^
+              kSlices[3][w[3] & 0xFF] ^ kSlices[2][(w[3] >> 8) & 0xFF] ^
+              kSlices[1][(w[3] >> 16) & 0xFF] ^ kSlices[0][w[3] >> 24];
+        p += 16;
+        size -= 16;
     }
     while (size--) crc = Crc32Update(crc, *p++);
     return crc;

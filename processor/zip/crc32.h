@@ -2,8 +2,8 @@
 // preset to 0xFFFFFFFF, final value complemented. The CRC of "abc" is 0x352441C2.
 //
 // The byte form uses the classic 256-entry table, a constant of the program. The buffer form
-// gives the same results eight bytes at a time (slicing-by-8); its seven further tables are
-// derived from the constant one at compile time.
+// gives the same results sixteen bytes at a time (slicing-by-16); its fifteen further tables
+// are derived from the constant one at compile time.
 #pragma once
 
 #include <cstddef>

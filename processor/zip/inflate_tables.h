@@ -51,7 +51,7 @@ struct SymbolInfo {
 
 // First-level sizes and the room each table kind needs (the largest complete codes, checked
 // while building).
-inline constexpr unsigned kLiteralRootBits = 10;
+inline constexpr unsigned kLiteralRootBits = 11;
 inline constexpr unsigned kDistanceRootBits = 8;
 inline constexpr unsigned kPrecodeRootBits = 7;
 inline constexpr size_t kLiteralTableSize = (1u << kLiteralRootBits) + 2048;
