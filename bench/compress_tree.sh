@@ -5,8 +5,8 @@
 #      archive each time; the medians of PAIRS pairs (default 5) give the wall-time ratio and
 #      the size ratio (vzip / zip), and the peak memory (maximum resident set) of both.
 #   2. By data kind (text: the same tree; binaries: the first 40 MB of /usr/bin in a copy):
-#      deflate level 5, implode with -L 28 -R 960, and shrink, each as size and throughput beside
-#      deflate's.
+#      deflate level 5, implode with -L 28 -R 960, and shrink, each as size and throughput (median
+#      of 3 runs) beside deflate's.
 #
 # Usage: bench/compress_tree.sh [VZIP]   (default: build/bin/vzip, or $VZIP)
 set -euo pipefail
@@ -62,17 +62,24 @@ for f in $(find /usr/bin -maxdepth 1 -type f | sort); do
 done
 for kind in text binaries; do
     if [ "$kind" = text ]; then dir=$TREE; else dir=$WORK/bin; fi
-    bytes=$(du -sb "$dir" | cut -f1)
+    bytes=$(find "$dir" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
     for method in "deflate -l 5" "implode -L 28 -R 960" "shrink"; do
-        # shellcheck disable=SC2086
-        run "$kind/${method%% *}" "$dir" "$WORK/k.zip" "$VZIP" a -m $method "$WORK/k.zip" .
+        for i in 1 2 3; do
+            # shellcheck disable=SC2086
+            run "$kind/${method%% *}" "$dir" "$WORK/k.zip" "$VZIP" a -m $method "$WORK/k.zip" .
+        done
     done | python3 -c "
-import sys
+import statistics, sys
 bytes = $bytes
-rows = [l.split() for l in sys.stdin]
-base = float(rows[0][3])
-for label, seconds, kb, size in rows:
-    mbps = bytes / max(float(seconds), 0.01) / 1e6
-    print(f'{label:18} size {int(size):>10} ({float(size) / base:.3f} of deflate)  {mbps:6.1f} MB/s  peak {kb} KB')
+rows = {}
+for label, seconds, kb, size in (l.split() for l in sys.stdin):
+    rows.setdefault(label, []).append((float(seconds), int(kb), int(size)))
+base = None
+for label, runs in rows.items():
+    seconds = statistics.median(r[0] for r in runs)
+    size = runs[0][2]
+    base = base or size
+    print(f'{label:18} size {size:>10} ({size / base:.3f} of deflate)  {bytes / max(seconds, 0.01) / 1e6:6.1f} MB/s'
+          f'  (median of {len(runs)}, {bytes} bytes in)  peak {max(r[1] for r in runs)} KB')
 "
 done

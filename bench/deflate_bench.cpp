@@ -1,6 +1,7 @@
 // Deflate throughput and size: the engine's encoder at level 5 beside zlib configured with the
-// same parameters (16 KB window, good 8, lazy 64, nice 258, chain 128), zlib level 5 and
-// libdeflate level 5, on the same data in one run.
+// same parameters (16 KB window, good 8, lazy 64, nice 258, chain 128; with zlib's default hash
+// of 2^15 heads and with one of 2^14 heads like the engine's), zlib level 5 and libdeflate
+// level 5, on the same data in one run; shrink on the same data for comparison.
 //
 // Data: text (the files under /usr/share/cmake-3.25) and binaries (/usr/bin), each read up to
 // 16 MB in a fixed order. Every benchmark reports bytes per second and a "size" counter (output
@@ -80,9 +81,11 @@ void EngineLevel5(benchmark::State& state) {
 }
 
 // zlib deflate, raw, with the given window and (when tune) the engine's level-5 parameters.
-size_t ZlibDeflate(const std::vector<uint8_t>& data, int windowBits, bool tune, std::vector<uint8_t>& out) {
+// memLevel 8 (zlib's default) gives a hash of 2^15 heads, 7 one of 2^14 like the engine's.
+size_t ZlibDeflate(const std::vector<uint8_t>& data, int windowBits, bool tune, std::vector<uint8_t>& out,
+                   int memLevel = 8) {
     z_stream stream{};
-    deflateInit2(&stream, 5, Z_DEFLATED, -windowBits, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, 5, Z_DEFLATED, -windowBits, memLevel, Z_DEFAULT_STRATEGY);
     if (tune) deflateTune(&stream, 8, 64, 258, 128);
     out.resize(deflateBound(&stream, data.size()));
     stream.next_in = const_cast<Bytef*>(data.data());
@@ -100,6 +103,14 @@ void ZlibSameParameters(benchmark::State& state) {
     std::vector<uint8_t> out;
     size_t size = 0;
     for (auto _ : state) size = ZlibDeflate(data, 14, true, out);
+    Report(state, data.size(), size);
+}
+
+void ZlibSameParametersHash14(benchmark::State& state) {
+    const auto& data = Data(static_cast<int>(state.range(0)));
+    std::vector<uint8_t> out;
+    size_t size = 0;
+    for (auto _ : state) size = ZlibDeflate(data, 14, true, out, 7);
     Report(state, data.size(), size);
 }
 
@@ -147,6 +158,7 @@ void Shrink(benchmark::State& state) {
 
 BENCHMARK(EngineLevel5)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ZlibSameParameters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ZlibSameParametersHash14)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ZlibLevel5)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LibdeflateLevel5)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Shrink)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
