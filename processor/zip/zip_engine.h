@@ -121,7 +121,7 @@ struct ZipMember {
 // Members in central-directory order; new members are appended at the end.
 using ZipMemberList = std::vector<ZipMember>;
 
-// One file specification: directory, name part and extension part, all upper case.
+// One file pattern: directory, name part and extension part, all upper case.
 // In a part, '?' matches any one character (or none at the end of the part); when `...Open` is
 // set the part also matches any further characters (a '*' or an "anything" expansion).
 struct ZipPattern {
@@ -234,9 +234,10 @@ ZipError ZipCompressMember(ZipEngine& engine, ZipMember& member, dos::File& inpu
 
 // ---- Patterns ---------------------------------------------------------------------------------
 
-// Parses one file specification and appends it. With wildcard expansion (what every caller
-// outside the engine uses) an empty name and a missing extension match anything and '*' fills
-// its part; without it the text is taken literally (the extension only loses its dot).
+// Parses one file pattern (a path with wildcards) and appends it. With wildcard expansion
+// (what every caller outside the engine uses) an empty name and a missing extension match
+// anything and '*' fills its part; without it the text is taken literally (the extension only
+// loses its dot).
 // False when memory runs out (error 8).
 bool ZipAddPattern(std::string_view text, ZipPatternList& patterns, bool expandWildcards = true);
 // True when any pattern matches the name; an empty list matches everything.

@@ -1,4 +1,4 @@
-// File-name patterns: parsing a file specification (ZipAddPattern) and matching a name against
+// File-name patterns: parsing a name with wildcards (ZipAddPattern) and matching a name against
 // a pattern list (ZipMatchPatterns).
 //
 // Both sides are split alike: '/' becomes '\', letters become upper case, the directory runs up
