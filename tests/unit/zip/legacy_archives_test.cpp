@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -15,7 +16,6 @@
 #include "tests/support/temp_drive.h"
 #include "tests/unit/zip/archive_builder.h"
 #include "tests/unit/zip/run_process.h"
-#include "tests/unit/zip/source_dir.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::vector<std::string> Contents(const fs::path& root) {
 bool IsReduced(uint16_t method) { return method >= 2 && method <= 5; }
 
 TEST(LegacyArchives, ExtractAsPeersDo) {
-    fs::path data = fs::path(varno_test::SourceDir()) / "tests/data/legacy-zip";
+    fs::path data = fs::path(std::getenv("VARNO_SOURCE_DIR")) / "tests/data/legacy-zip";
     std::vector<fs::path> archives;
     for (auto& e : fs::recursive_directory_iterator(data)) {
         std::string ext = e.path().extension().string();

@@ -3,6 +3,7 @@
 // streams end with 9964.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "processor/zip/member_output.h"
 #include "processor/zip/zip_decoders.h"
 #include "tests/unit/zip/archive_builder.h"
-#include "tests/unit/zip/source_dir.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ Decoder Imploded(uint16_t flags) {
 }
 
 std::string Data(const std::string& relative) {
-    return varno_test::ReadHostFile(varno_test::SourceDir() + "/tests/data/legacy-zip/" + relative);
+    return varno_test::ReadHostFile(std::string(std::getenv("VARNO_SOURCE_DIR")) + "/tests/data/legacy-zip/" + relative);
 }
 
 TEST(LegacyDecoders, RawStreamsDecodeToTheirOriginals) {
