@@ -141,7 +141,7 @@ unsigned Deflater::LongestMatch(unsigned candidate) {
     uint16_t scanEnd = Load16(scan + best - 1);
     do {
         const uint8_t* const match = window + candidate;
-        if (Load16(match + best - 1) != scanEnd || Load16(match) != scanStart) continue;
+        if (Load16(match + best - 1) != scanEnd || Load16(match) != scanStart) [[likely]] continue;
         unsigned length = 2;
         while (length < static_cast<unsigned>(kMaxMatch)) {
             uint64_t difference = Load64(scan + length) ^ Load64(match + length);
