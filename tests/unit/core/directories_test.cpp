@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
+#include "processor/core/signal_file.h"
 #include "processor/core/temporary_names.h"
 #include "tests/support/temp_drive.h"
+#include "tests/unit/core/child_process.h"
 
 namespace core {
 namespace {
@@ -50,6 +53,54 @@ TEST_F(DirectoriesTest, ChangeToAProgramDirectoryMakesItsDriveCurrent) {
     ASSERT_EQ(dos::GetCurrentDirectory(0, &current), 0);
     EXPECT_EQ(current, "D:\\APPS\\WORD");
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(drives_.Host('D') + "/APPS/WORD"));
+}
+
+// A missing directory fails the run with its own message and "Error=ERROR"; the compress marker
+// goes with it only when this run holds it.
+TEST_F(DirectoriesTest, MissingDirectoriesFailTheRun) {
+    using Change = void (*)(RunContext&);
+    struct Case {
+        const char* name;
+        Change change;
+        std::string settings::ProgramSettings::*drive;
+        std::string settings::ProgramSettings::*directory;
+        const char* message;  // its first words, on the box's first line
+    } cases[] = {
+        {"alternate launch", ChangeToAlternateLaunchDirectory, &settings::ProgramSettings::alternateEXELaunchDrive,
+         &settings::ProgramSettings::alternateEXELaunchDirectory,
+         "The alternate launch directory does not exist"},
+        {"compressed file", ChangeToCompressedFileDirectory, &settings::ProgramSettings::compressedFileDrive,
+         &settings::ProgramSettings::compressedFileDirectory,
+         "The compressed file directory does not exist"},
+        {"program", ChangeToProgramDirectory, &settings::ProgramSettings::programDrive,
+         &settings::ProgramSettings::programDirectory,
+         "The program directory does not exist"},
+        {"parent", ChangeToParentDirectory, &settings::ProgramSettings::programParentDrive,
+         &settings::ProgramSettings::programParentDirectory,
+         "The parent program directory does not exist"},
+    };
+    const std::string home = drives_.Host('C') + "/HOME/";
+    for (const Case& c : cases) {
+        for (bool holdsMarker : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (holdsMarker ? ", holding the compress marker" : ""));
+            std::filesystem::remove(home + "S.VSF");
+            std::ofstream(home + "W.CSF") << "";
+            RunContext context;
+            context.startDrive = "C:";
+            context.signalFilePath = "C:\\HOME\\S.VSF";
+            context.compressMarkerPath = "C:\\HOME\\W.CSF";
+            context.globalSettings.networkMultitasker = "YES";
+            context.holdsCompressMarker = holdsMarker;
+            context.programSettings.*c.drive = "D:";
+            context.programSettings.*c.directory = "\\APPS\\NONE";
+            core_test::ChildEnd end = core_test::RunInChild([&] { c.change(context); });
+            EXPECT_EQ(end.exitCode, 0);
+            EXPECT_TRUE(end.Shows(c.message)) << end.screenLog;
+            std::ifstream signal(home + "S.VSF", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(signal), {}), "Error=ERROR\r\n");
+            EXPECT_EQ(std::filesystem::exists(home + "W.CSF"), !holdsMarker);
+        }
+    }
 }
 
 TEST_F(DirectoriesTest, TemporaryNamesHaveTheirPlaceAndForm) {
