@@ -3,7 +3,7 @@
 #
 #   1. /usr/share/cmake-3.25 with "vzip a -m best" and "zip -r -5 -q", alternating, a fresh
 #      archive each time; the medians of PAIRS pairs (default 5) give the wall-time ratio and
-#      the size ratio (vzip / zip), and the peak memory (maximum resident set) of both.
+#      the size ratio (vzip / zip), the CPU-time ratio, and the peak memory (maximum resident set) of both.
 #   2. By data kind (text: the same tree; binaries: the first 40 MB of /usr/bin in a copy):
 #      deflate level 5, implode with -L 28 -R 960, and shrink, each as size and throughput (median
 #      of 3 runs) beside deflate's.
@@ -22,14 +22,16 @@ echo "machine: $(uname -srm), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f
 echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "tree: $TREE ($(find "$TREE" -type f | wc -l) files, $(du -sb "$TREE" | cut -f1) bytes)"
 
-# run LABEL DIR ARCHIVE COMMAND...: runs in DIR, prints "LABEL seconds maxKB bytes".
+# run LABEL DIR ARCHIVE COMMAND...: runs in DIR, prints "LABEL seconds maxKB bytes cpuSeconds"
+# (cpu = user + system).
 run() {
     local label=$1 dir=$2 archive=$3
     shift 3
     rm -f "$archive"
     local stats
-    stats=$( { cd "$dir" && /usr/bin/time -f '%e %M' "$@" > /dev/null; } 2>&1 | tail -1)
-    echo "$label $stats $(stat -c %s "$archive")"
+    stats=$( { cd "$dir" && /usr/bin/time -f '%e %M %U %S' "$@" > /dev/null; } 2>&1 | tail -1)
+    read -r wall kb user system <<< "$stats"
+    echo "$label $wall $kb $(stat -c %s "$archive") $(echo "$user + $system" | bc)"
 }
 
 echo
@@ -43,9 +45,11 @@ import statistics, sys
 rows = [line.split() for line in open(sys.argv[1])]
 def med(tool, col): return statistics.median(float(r[col]) for r in rows if r[0] == tool)
 vt, zt = med("vzip", 1), med("zip", 1)
+vc, zc = med("vzip", 4), med("zip", 4)
 vm, zm = med("vzip", 2), med("zip", 2)
 vs, zs = med("vzip", 3), med("zip", 3)
 print(f"median wall time: vzip {vt:.2f} s, zip {zt:.2f} s, ratio {vt / zt:.2f}")
+print(f"median cpu time (user + system): vzip {vc:.2f} s, zip {zc:.2f} s, ratio {vc / zc:.2f}")
 print(f"median size: vzip {vs:.0f}, zip {zs:.0f}, ratio {vs / zs:.3f}")
 print(f"peak memory: vzip {vm:.0f} KB, zip {zm:.0f} KB, ratio {vm / zm:.2f}")
 PY
@@ -72,14 +76,16 @@ for kind in text binaries; do
 import statistics, sys
 bytes = $bytes
 rows = {}
-for label, seconds, kb, size in (l.split() for l in sys.stdin):
-    rows.setdefault(label, []).append((float(seconds), int(kb), int(size)))
+for label, seconds, kb, size, cpu in (l.split() for l in sys.stdin):
+    rows.setdefault(label, []).append((float(seconds), int(kb), int(size), float(cpu)))
 base = None
 for label, runs in rows.items():
     seconds = statistics.median(r[0] for r in runs)
+    cpu = statistics.median(r[3] for r in runs)
     size = runs[0][2]
     base = base or size
-    print(f'{label:18} size {size:>10} ({size / base:.3f} of deflate)  {bytes / max(seconds, 0.01) / 1e6:6.1f} MB/s'
-          f'  (median of {len(runs)}, {bytes} bytes in)  peak {max(r[1] for r in runs)} KB')
+    print(f'{label:18} size {size:>10} ({size / base:.3f} of deflate)  {bytes / max(seconds, 0.01) / 1e6:6.1f} MB/s wall'
+          f'  {bytes / max(cpu, 0.01) / 1e6:6.1f} MB/s cpu  (median of {len(runs)}, {bytes} bytes in)'
+          f'  peak {max(r[1] for r in runs)} KB')
 "
 done

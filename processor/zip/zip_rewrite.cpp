@@ -169,6 +169,12 @@ private:
 
 ZipError Rewrite::Start() {
     engine_.archive.Close();
+    // A copy is only ever deleted here when it holds nothing the archive lacks: a complete
+    // copy beside an incomplete archive is an interrupted rewrite, and goes back first.
+    if (FileExists(copyName_) && !IsCompleteArchive(engine_.archiveName) && IsCompleteArchive(copyName_)) {
+        if (dos::Error error = dos::ReplaceFile(copyName_, engine_.archiveName)) return error;
+        engine_.newArchiveFlag = false;
+    }
     RemoveFile(copyName_);
     if (dos::Error error = dos::RenameFile(engine_.archiveName, copyName_)) {
         dos::OpenFile(engine_.archiveName, dos::Access::kRead, &engine_.archive);

@@ -33,6 +33,9 @@
 //   separator or a drive) is carried over; its disk file is never opened.
 // - When OnMemberAdded clears the error of a file that failed, the partly written member is cut
 //   off again: a new file is left out, a refreshed member is carried over unchanged.
+// - A rewrite that finds a complete ".!!!" copy beside an incomplete archive (an interrupted
+//   rewrite that no open has recovered) puts the copy back and works on it, rather than
+//   deleting the only complete archive.
 // - After a successful rewrite the archive is no longer new, so a second ZipAdd on the same
 //   engine carries over what the first one wrote.
 #pragma once

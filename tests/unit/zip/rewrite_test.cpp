@@ -363,6 +363,24 @@ TEST_F(Rewrite, RecoveryPutsACompleteCopyBackAndDropsLeftovers) {
     EXPECT_TRUE(zip::IsCompleteArchive("C:\\R.ZIP") == false);
     WriteHostFile(archive, complete);
     EXPECT_TRUE(zip::IsCompleteArchive("C:\\R.ZIP"));
+
+    // Without a recovering open: the archive is missing, so a new one is created, and the add
+    // must not delete the complete copy; it works on the copy instead.
+    std::filesystem::remove(archive);
+    WriteHostFile(copy, complete);
+    Put("B.TXT", varno_test::TextBytes(100));
+    zip::ZipEngine engine;
+    EXPECT_NE(zip::ZipOpen(engine, "C:\\R.ZIP"), 0);
+    ASSERT_EQ(zip::ZipCreate(engine, "C:\\R.ZIP"), 0);
+    zip::ZipPatternList patterns;
+    zip::ZipAddPattern("B.TXT", patterns);
+    EXPECT_EQ(zip::ZipAdd(engine, patterns), 0);
+    zip::ZipClose(engine);
+    auto members = ReadMembers("C:\\R.ZIP");
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].name, "A.TXT");
+    EXPECT_EQ(members[1].name, "B.TXT");
+    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 }  // namespace
