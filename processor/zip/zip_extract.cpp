@@ -13,6 +13,9 @@
 //   one ZipExtract are remembered, so a tree costs one check per directory.
 // - Every decoder stops when the output reaches the member's uncompressed size, so a member
 //   cannot grow past what its directory entry declares.
+// - A directory entry (a name ending in '/') never becomes a file: with paths its directories
+//   are made, without paths there is nothing to extract. (The driver's OnBeforeExtract skips
+//   such entries before this point; other callers get the same tree.)
 #include <new>
 #include <set>
 #include <string>
@@ -86,6 +89,32 @@ dos::Error OpenOutput(const std::string& name, dos::File* file) {
     return dos::CreateFile(name, 0, file);
 }
 
+// Keeps the error numbers that say where the trouble lies; any other is 19963.
+ZipError CreationError(dos::Error error) {
+    switch (error) {
+        case 0:
+        case dos::kErrPathNotFound:
+        case dos::kErrInvalidDrive:
+        case dos::kErrShortWrite:
+        case dos::kErrDriveNotReady:
+            return error;
+        default:
+            return kZipErrCannotCreate;
+    }
+}
+
+// Makes every directory of `name` up to its last '\'; one that exists already counts as made.
+ZipError MakeDirectories(const std::string& name, CheckedDirectories* checked) {
+    for (size_t end = 0; (end = name.find('\\', end)) != std::string::npos; ++end) {
+        std::string directory = name.substr(0, end);
+        if (directory.empty() || directory.back() == ':') continue;
+        dos::Error made = dos::MakeDirectory(directory);
+        if (made == 0 && checked) checked->insert(directory);
+        if (made != 0 && made != dos::kErrAccessDenied) return CreationError(made);
+    }
+    return 0;
+}
+
 // Creates (truncates) the output file; with paths, creates missing directories level by level.
 ZipError CreateOutput(const std::string& name, bool makeDirectories, dos::File* file,
                       CheckedDirectories* checked) {
@@ -110,16 +139,7 @@ ZipError CreateOutput(const std::string& name, bool makeDirectories, dos::File* 
             error = OpenOutput(name, file);
         }
     }
-    switch (error) {
-        case 0:
-        case dos::kErrPathNotFound:
-        case dos::kErrInvalidDrive:
-        case dos::kErrShortWrite:
-        case dos::kErrDriveNotReady:
-            return error;
-        default:
-            return kZipErrCannotCreate;
-    }
+    return CreationError(error);
 }
 
 // Checks that the member can be decoded at all.
@@ -185,6 +205,10 @@ ZipError ExtractMember(ZipEngine& engine, const ZipMember& member, const std::st
     if (ZipError error = CheckMember(member)) return engine.lastError = error;
     try {
         if (!NoLinkOnTheWay(outputName, checked)) return engine.lastError = kZipErrCannotCreate;
+        if (outputName.empty() || outputName.back() == '\\') {
+            const bool keepPaths = ZipTestOption(engine, OptExtractPaths);
+            return engine.lastError = keepPaths ? MakeDirectories(outputName, checked) : 0;
+        }
         dos::File file;
         ZipError error =
             CreateOutput(outputName, ZipTestOption(engine, OptExtractPaths), &file, checked);

@@ -142,13 +142,15 @@ TEST_F(Engine, DirectoryKeepsWholeNamesAndFiltersByPattern) {
 TEST_F(Engine, ExtractsWithAndWithoutPaths) {
     std::string longName = "Mixed Case/Deeper Level/A Long File Name With Spaces.Extension";
     Write({Stored("SUB/FILE.TXT", "in sub"), Deflated(longName, std::string(5000, 'q')),
-           Stored("README.", "trailing dot")});
+           Stored("README.", "trailing dot"), Stored("Docs/", ""), Stored("Docs/Inner.txt", "inner")});
     OpenRecording();
     zip::ZipSetOption(engine_, zip::OptExtractPaths);
     ASSERT_EQ(zip::ZipExtract(engine_, {}), 0);
     EXPECT_EQ(Read("SUB/FILE.TXT"), "in sub");
     EXPECT_EQ(Read(longName), std::string(5000, 'q'));  // case and length kept
     EXPECT_EQ(Read("README"), "trailing dot");           // "NAME." is "NAME"
+    EXPECT_TRUE(std::filesystem::is_directory(Host("Docs")));  // a directory entry is no file
+    EXPECT_EQ(Read("Docs/Inner.txt"), "inner");
 
     std::filesystem::create_directory(Host("flat"));
     ASSERT_EQ(dos::ChangeDirectory("C:\\FLAT"), 0);
@@ -157,6 +159,8 @@ TEST_F(Engine, ExtractsWithAndWithoutPaths) {
     EXPECT_EQ(Read("flat/FILE.TXT"), "in sub");
     EXPECT_EQ(Read("flat/A Long File Name With Spaces.Extension"), std::string(5000, 'q'));
     EXPECT_FALSE(Exists("flat/SUB"));
+    EXPECT_FALSE(Exists("flat/Docs"));
+    EXPECT_EQ(Read("flat/Inner.txt"), "inner");
 }
 
 TEST_F(Engine, EmptyMembersGetTheirTimeStamp) {
