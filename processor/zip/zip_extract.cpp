@@ -20,7 +20,6 @@
 #include <set>
 #include <string>
 
-#include "processor/zip/crc32.h"
 #include "processor/zip/member_input.h"
 #include "processor/zip/member_output.h"
 #include "processor/zip/zip_decoders.h"
