@@ -10,17 +10,19 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVARNO_FUZZ=ON -DVARNO_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_targets -j "$(nproc)"
 
-targets=(build-fuzz/fuzz/*)
+root=$PWD
+targets=("$root"/build-fuzz/fuzz/*)
 [ -e "${targets[0]}" ] || { echo "no fuzz targets"; exit 0; }
 per=$(( total / ${#targets[@]} ))
 [ "$per" -ge 5 ] || per=5
 for t in "${targets[@]}"; do
   name=$(basename "$t")
-  corpus=build-fuzz/corpus/$name
-  mkdir -p "$corpus"
-  seeds=tests/fuzz/seeds/$name
+  corpus=$root/build-fuzz/corpus/$name
+  work=$root/build-fuzz/work/$name   # the target's working directory: nothing lands in the tree
+  mkdir -p "$corpus" "$work"
+  seeds=$root/tests/fuzz/seeds/$name
   echo "fuzzing $name for ${per}s"
-  "$t" -max_total_time="$per" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-    "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) >"build-fuzz/$name.log" 2>&1 \
-    || { tail -n 60 "build-fuzz/$name.log"; exit 1; }
+  (cd "$work" && "$t" -max_total_time="$per" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    "$corpus" $( [ -d "$seeds" ] && echo "$seeds" )) >"$root/build-fuzz/$name.log" 2>&1 \
+    || { tail -n 60 "$root/build-fuzz/$name.log"; exit 1; }
 done

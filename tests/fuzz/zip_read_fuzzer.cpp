@@ -21,6 +21,9 @@ const std::string& DriveRoot() {
         if (!mkdtemp(pattern.data())) std::abort();
         setenv("VARNO_DRIVES", ("C=" + pattern).c_str(), 1);
         dos::ResetNamespace();
+        // Relative member names resolve against the current drive: make it C:, or they would
+        // land in the host working directory the fuzzer was started from.
+        if (dos::SetCurrentDrive('C') != 0) std::abort();
         return pattern;
     }();
     return root;
