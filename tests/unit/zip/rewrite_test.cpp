@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/dos/dos.h"
@@ -133,6 +134,11 @@ TEST_F(Rewrite, NeverAddsTheArchiveItsCopyHiddenOrSystemFiles) {
     Put("HIDDEN.TXT", varno_test::TextBytes(100));
     ASSERT_EQ(dos::SetAttributes("HIDDEN.TXT", dos::kAttrHidden), 0);
     std::filesystem::create_symlink(Prog("DATA.TXT"), Prog("LINK.TXT"));
+    // Two names one case-blind namespace cannot tell apart: neither is added, both reported.
+    Put("Twin.txt", varno_test::TextBytes(10));
+    Put("TWIN.TXT", varno_test::TextBytes(20));
+    std::vector<std::string> skipped;
+    zip::ZipSetSkippedFileReporter([&](const std::string& path, const std::string&) { skipped.push_back(path); });
     // The archive lies in the directory being added, named by its full path, then in lower case.
     for (const char* name : {"C:\\PROG\\SELF.ZIP", "self.zip"}) {
         SCOPED_TRACE(name);
@@ -142,6 +148,9 @@ TEST_F(Rewrite, NeverAddsTheArchiveItsCopyHiddenOrSystemFiles) {
         EXPECT_EQ(members[0].name, "DATA.TXT");
         EXPECT_FALSE(std::filesystem::exists(Prog("SELF.!!!")));
     }
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skipped, (std::vector<std::string>{"TWIN.TXT", "TWIN.TXT", "Twin.txt", "Twin.txt"}));
+    zip::ZipSetSkippedFileReporter({});
 }
 
 TEST_F(Rewrite, FailedOperationsLeaveTheArchiveAsItWas) {
