@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "processor/core/signal_file.h"
 #include "processor/core/temporary_names.h"
@@ -14,6 +13,13 @@
 
 namespace core {
 namespace {
+
+// True when `name` is `directory`, eight upper-case hexadecimal digits and `extension`.
+bool IsDrawnName(const std::string& name, const std::string& directory, const std::string& extension) {
+    if (name.size() != directory.size() + 8 + extension.size()) return false;
+    if (!name.starts_with(directory) || !name.ends_with(extension)) return false;
+    return name.substr(directory.size(), 8).find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
 
 class DirectoriesTest : public ::testing::Test {
 protected:
@@ -113,19 +119,18 @@ TEST_F(DirectoriesTest, TemporaryNamesHaveTheirPlaceAndForm) {
     MakeSwapFileName(context);
     MakeBatchFileName(context);
     MakeCaptureFileName(context);
-    auto hex = "[0-9A-F]{8}";
-    EXPECT_TRUE(std::regex_match(context.exclusionListPath, std::regex(std::string("C:\\\\HOME\\\\") + hex + "\\.SCF")));
-    EXPECT_TRUE(std::regex_match(context.extractionListPath, std::regex(std::string("C:\\\\HOME\\\\") + hex + "\\.SXF")));
-    EXPECT_TRUE(std::regex_match(context.swapFilePath, std::regex(std::string("C:\\\\HOME\\\\") + hex + "\\.SWF")));
-    EXPECT_TRUE(std::regex_match(context.batchFilePath, std::regex(std::string("D:\\\\APPS\\\\WORD\\\\") + hex + "\\.BAT")));
-    EXPECT_TRUE(std::regex_match(context.captureFilePath, std::regex(std::string("C:\\\\HOME\\\\") + hex + "\\.RND")));
+    EXPECT_TRUE(IsDrawnName(context.exclusionListPath, "C:\\HOME\\", ".SCF")) << context.exclusionListPath;
+    EXPECT_TRUE(IsDrawnName(context.extractionListPath, "C:\\HOME\\", ".SXF")) << context.extractionListPath;
+    EXPECT_TRUE(IsDrawnName(context.swapFilePath, "C:\\HOME\\", ".SWF")) << context.swapFilePath;
+    EXPECT_TRUE(IsDrawnName(context.batchFilePath, "D:\\APPS\\WORD\\", ".BAT")) << context.batchFilePath;
+    EXPECT_TRUE(IsDrawnName(context.captureFilePath, "C:\\HOME\\", ".RND")) << context.captureFilePath;
 }
 
 TEST_F(DirectoriesTest, RandomBaseNamesDifferAndAreUpperCaseHex) {
     std::set<std::string> names;
     for (int i = 0; i < 200; ++i) {
         std::string name = RandomBaseName();
-        EXPECT_TRUE(std::regex_match(name, std::regex("[0-9A-F]{8}"))) << name;
+        EXPECT_TRUE(IsDrawnName(name, "", "")) << name;
         names.insert(name);
     }
     EXPECT_GT(names.size(), 190u);  // drawn from one seeded sequence, not the clock each time
