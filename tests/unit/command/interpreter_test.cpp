@@ -21,25 +21,16 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "tests/support/child_process.h"
+#include "tests/support/host_files.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;  // -1 when ended by a signal
-    int signal = 0;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Outcome = varno_test::ChildResult;
+using varno_test::ReadHostFile;
 
 class CommandInterpreter : public ::testing::Test {
 protected:
@@ -61,31 +52,9 @@ protected:
 
     // Runs COMMAND.COM with `args` in drive C's root, `input` on standard input.
     Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
-        const std::string base = drives_.Root() + "/run";
-        std::ofstream(base + ".in", std::ios::binary) << input;
-        pid_t pid = fork();
-        if (pid == 0) {
-            int in = open((base + ".in").c_str(), O_RDONLY);
-            int out = open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int err = open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(in, 0);
-            dup2(out, 1);
-            dup2(err, 2);
-            setenv("PATH", path_.c_str(), 1);
-            std::vector<char*> argv{interpreter_.data()};
-            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(interpreter_.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        Outcome outcome;
-        if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-        if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-        outcome.out = ReadHostFile(base + ".out");
-        outcome.err = ReadHostFile(base + ".err");
-        return outcome;
+        std::vector<std::string> arguments{interpreter_};
+        arguments.insert(arguments.end(), args.begin(), args.end());
+        return varno_test::RunChild(arguments, {{"PATH", path_}}, input);
     }
 
     std::string Cwd(char drive, const std::string& sub = "") {
@@ -118,16 +87,16 @@ TEST_F(CommandInterpreter, RunsAProgramAndEndsWithItsExitCode) {
     for (const Case& c : cases) {
         Outcome outcome = Run(c.args);
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.args.back();
-        EXPECT_EQ(outcome.err, "") << c.args.back();
+        EXPECT_EQ(outcome.errors, "") << c.args.back();
     }
-    EXPECT_EQ(Run({"/C", "PROBE", "0", "x"}).out, "arg:0\narg:x\n" + Cwd('C'));
+    EXPECT_EQ(Run({"/C", "PROBE", "0", "x"}).output, "arg:0\narg:x\n" + Cwd('C'));
 }
 
 TEST_F(CommandInterpreter, ShellCharactersReachTheProgramAsText) {
     const std::string expected = "arg:0\narg:a;b\narg:|\narg:c\narg:$(id)\narg:`id`\narg:&&\narg:*\narg:<x\n";
-    EXPECT_EQ(Run({"/C", "PROBE 0 a;b | c $(id) `id` && * <x"}).out, expected + Cwd('C'));
+    EXPECT_EQ(Run({"/C", "PROBE 0 a;b | c $(id) `id` && * <x"}).output, expected + Cwd('C'));
     WriteBatch("SPECIAL.BAT", {"@PROBE 0 a;b | c $(id) `id` && * <x"});
-    EXPECT_EQ(Run({"/C", "SPECIAL"}).out, expected + Cwd('C'));
+    EXPECT_EQ(Run({"/C", "SPECIAL"}).output, expected + Cwd('C'));
 }
 
 TEST_F(CommandInterpreter, SearchesTheCurrentDirectoryThenPathByExtension) {
@@ -157,8 +126,8 @@ TEST_F(CommandInterpreter, MissingProgramIsReportedWithExitCodeOne) {
     for (const char* line : {"NOPE", "NOPE.EXE", "C:\\BIN\\NOPE", "*.EXE", "Q:\\NOPE", "DATA"}) {
         Outcome outcome = Run({"/C", line});
         EXPECT_EQ(outcome.exitCode, 1) << line;
-        EXPECT_EQ(outcome.err, "Bad command or file name\r\n") << line;
-        EXPECT_EQ(outcome.out, "") << line;
+        EXPECT_EQ(outcome.errors, "Bad command or file name\r\n") << line;
+        EXPECT_EQ(outcome.output, "") << line;
     }
 }
 
@@ -178,8 +147,8 @@ TEST_F(CommandInterpreter, RunsABatchFileWithDriveChangesCallsAndVariables) {
     WriteBatch("SUB.BAT", {"PROBE 0 %0 %1 %2 %3"});
     Outcome outcome = Run({"/C", "RUN.BAT", "param"});
     EXPECT_EQ(outcome.exitCode, 4);
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.out, "arg:0\narg:hello\narg:param\narg:100%\n" + Cwd('D', "/WORK") +
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.output, "arg:0\narg:hello\narg:param\narg:100%\n" + Cwd('D', "/WORK") +
                                "arg:0\narg:C:\\SUB\narg:first\narg:second\n" + Cwd('D', "/WORK") +
                                "arg:4\narg:RUN.BAT\n" + Cwd('C'));
 }
@@ -224,13 +193,13 @@ TEST_F(CommandInterpreter, BatchControlFlowAndExitCodes) {
         WriteBatch("TEST.BAT", lines);
         Outcome outcome = Run({"/C", std::string("TEST ") + c.parameters});
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name;
-        EXPECT_EQ(outcome.err, c.err) << c.name;
+        EXPECT_EQ(outcome.errors, c.err) << c.name;
     }
 }
 
 TEST_F(CommandInterpreter, EchoShowsLinesAfterThePromptUntilTurnedOff) {
     WriteBatch("SHOW.BAT", {"ECHO hello", "REM note", "ECHO", "@ECHO OFF", "ECHO", "ECHO.", "ECHO  two words"});
-    EXPECT_EQ(Run({"/C", "SHOW"}).out,
+    EXPECT_EQ(Run({"/C", "SHOW"}).output,
               "C:\\>ECHO hello\r\nhello\r\nC:\\>REM note\r\nC:\\>ECHO\r\nECHO is on\r\n"
               "ECHO is off\r\n\r\ntwo words\r\n");
 }
@@ -245,7 +214,7 @@ TEST_F(CommandInterpreter, RunsAHiddenReadOnlyBatchFileNamedWithOrWithoutExtensi
     for (const Case& c : cases) {
         Outcome outcome = Run({"/C", c.line});
         EXPECT_EQ(outcome.exitCode, 3) << c.line;
-        EXPECT_EQ(outcome.out, "arg:3\narg:" + std::string(c.parameter) + "\n" + Cwd('C')) << c.line;
+        EXPECT_EQ(outcome.output, "arg:3\narg:" + std::string(c.parameter) + "\n" + Cwd('C')) << c.line;
     }
 }
 
@@ -260,14 +229,14 @@ TEST_F(CommandInterpreter, RunsTheProcessorsLaunchBatchFile) {
     ASSERT_EQ(dos::SetAttributes("C:\\WP\\1A2B3C4D.BAT", dos::kAttrReadOnly | dos::kAttrHidden), dos::kOk);
     Outcome outcome = Run({"/C", "C:\\WP\\1A2B3C4D.BAT"});
     EXPECT_EQ(outcome.exitCode, 7);
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.out, "arg:0\narg:pre\n" + Cwd('C', "/WP") + "arg:0\narg:X\n" + Cwd('D', "/DATA") +
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.output, "arg:0\narg:pre\n" + Cwd('C', "/WP") + "arg:0\narg:X\n" + Cwd('D', "/DATA") +
                                "arg:7\narg:post\n" + Cwd('C', "/WP"));
 }
 
 TEST_F(CommandInterpreter, RedirectsOutputIntoFilesAndNul) {
     const std::string out = drives_.Host('C') + "/OUT.TXT";
-    EXPECT_EQ(Run({"/C", "ECHO hi>C:\\OUT.TXT"}).out, "");
+    EXPECT_EQ(Run({"/C", "ECHO hi>C:\\OUT.TXT"}).output, "");
     EXPECT_EQ(ReadHostFile(out), "hi\r\n");
     EXPECT_EQ(Run({"/C", "PROBE 5 one >> c:\\out.txt"}).exitCode, 5);
     EXPECT_EQ(ReadHostFile(out), "hi\r\narg:5\narg:one\n" + Cwd('C'));
@@ -275,19 +244,19 @@ TEST_F(CommandInterpreter, RedirectsOutputIntoFilesAndNul) {
     EXPECT_EQ(ReadHostFile(out), "arg:0\n" + Cwd('C'));
 
     WriteBatch("SUB.BAT", {"@ECHO inner", "@PROBE 0"});
-    EXPECT_EQ(Run({"/C", "CALL SUB >C:\\ALL.TXT"}).out, "");
+    EXPECT_EQ(Run({"/C", "CALL SUB >C:\\ALL.TXT"}).output, "");
     EXPECT_EQ(ReadHostFile(drives_.Host('C') + "/ALL.TXT"), "inner\r\narg:0\n" + Cwd('C'));
 
     Outcome quiet = Run({"/C", "PROBE 0 x >NUL"});
-    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.output, "");
     Outcome missing = Run({"/C", "NOPE >NUL"});
-    EXPECT_EQ(missing.err, "Bad command or file name\r\n");
+    EXPECT_EQ(missing.errors, "Bad command or file name\r\n");
     Outcome noFile = Run({"/C", "ECHO x >"});
     EXPECT_EQ(noFile.exitCode, 1);
-    EXPECT_EQ(noFile.err, "Syntax error\r\n");
+    EXPECT_EQ(noFile.errors, "Syntax error\r\n");
     Outcome badDrive = Run({"/C", "ECHO x > Q:\\F"});
     EXPECT_EQ(badDrive.exitCode, 1);
-    EXPECT_EQ(badDrive.err, "File creation error\r\n");
+    EXPECT_EQ(badDrive.errors, "File creation error\r\n");
 }
 
 TEST_F(CommandInterpreter, SetPathIsFollowedByLaterSearches) {
@@ -296,8 +265,8 @@ TEST_F(CommandInterpreter, SetPathIsFollowedByLaterSearches) {
     WriteBatch("PATHS.BAT", {"@ECHO OFF", "SET PATH=C:\\OTHER", "SET", "PROBE 0", "TOOL 8"});
     Outcome outcome = Run({"/C", "PATHS"});
     EXPECT_EQ(outcome.exitCode, 8);
-    EXPECT_NE(outcome.out.find("PATH=C:\\OTHER\r\n"), std::string::npos) << outcome.out;
-    EXPECT_EQ(outcome.err, "Bad command or file name\r\n");
+    EXPECT_NE(outcome.output.find("PATH=C:\\OTHER\r\n"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.errors, "Bad command or file name\r\n");
 }
 
 TEST_F(CommandInterpreter, DirectoryAndDriveCommands) {
@@ -316,23 +285,23 @@ TEST_F(CommandInterpreter, DirectoryAndDriveCommands) {
     for (const Case& c : cases) {
         Outcome outcome = Run({"/C", c.line});
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.line;
-        EXPECT_EQ(outcome.out, c.out) << c.line;
-        EXPECT_EQ(outcome.err, c.err) << c.line;
+        EXPECT_EQ(outcome.output, c.out) << c.line;
+        EXPECT_EQ(outcome.errors, c.err) << c.line;
     }
     WriteBatch("MOVE.BAT", {"@ECHO OFF", "CD D:\\WORK", "CD D:", "D:", "CD..", "CD"});
-    EXPECT_EQ(Run({"/C", "MOVE"}).out, "D:\\WORK\r\nD:\\\r\n");
+    EXPECT_EQ(Run({"/C", "MOVE"}).output, "D:\\WORK\r\nD:\\\r\n");
 }
 
 TEST_F(CommandInterpreter, PauseWaitsForAKeyAndReadsCommandsWithoutC) {
     WriteBatch("WAIT.BAT", {"@PAUSE", "@PROBE 4"});
     Outcome paused = Run({"/C", "WAIT"}, "x");
     EXPECT_EQ(paused.exitCode, 4);
-    EXPECT_EQ(paused.out.substr(0, 33), "Press any key to continue . . .\r\n");
+    EXPECT_EQ(paused.output.substr(0, 33), "Press any key to continue . . .\r\n");
 
     // Without /C: lines from standard input, the key for PAUSE taken from the same input.
     Outcome interactive = Run({}, "PAUSE\nk\nPROBE 2\nECHO after\nEXIT\nPROBE 0\n");
     EXPECT_EQ(interactive.exitCode, 2);
-    EXPECT_EQ(interactive.out, "Press any key to continue . . .\r\narg:2\n" + Cwd('C') + "after\r\n");
+    EXPECT_EQ(interactive.output, "Press any key to continue . . .\r\narg:2\n" + Cwd('C') + "after\r\n");
 }
 
 TEST_F(CommandInterpreter, AnInterruptedChildEndsEveryBatchAndTheInterpreter) {
@@ -340,7 +309,7 @@ TEST_F(CommandInterpreter, AnInterruptedChildEndsEveryBatchAndTheInterpreter) {
     WriteBatch("INNER.BAT", {"PROBE int", "PROBE 6"});
     Outcome outcome = Run({"/C", "INT"});
     EXPECT_EQ(outcome.signal, SIGINT);
-    EXPECT_EQ(outcome.out, "arg:int\n" + Cwd('C'));
+    EXPECT_EQ(outcome.output, "arg:int\n" + Cwd('C'));
 }
 
 TEST_F(CommandInterpreter, CtrlCAtPauseEndsTheRunAndSetsTheTerminalBack) {

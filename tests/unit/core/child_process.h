@@ -8,12 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "processor/textui/textui.h"
+#include "tests/support/host_files.h"
 
 namespace core_test {
 
@@ -43,10 +42,7 @@ inline ChildEnd RunInChild(const std::function<void()>& body) {
     ChildEnd end;
     if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    end.screenLog = text.str();
+    end.screenLog = varno_test::ReadHostFile(log);
     std::filesystem::remove(log);
     return end;
 }

@@ -9,6 +9,7 @@
 
 #include "processor/core/run_end.h"
 #include "processor/core/signal_file.h"
+#include "tests/support/host_files.h"
 #include "tests/support/temp_drive.h"
 #include "tests/unit/core/child_process.h"
 
@@ -33,10 +34,7 @@ protected:
         context_.programSettings.programConcurrentAccess = "3";
     }
     bool Exists(const char* name) { return std::filesystem::exists(drives_.Host() + "/V/" + name); }
-    std::string Signal() {
-        std::ifstream in(drives_.Host() + "/V/S.VSF", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Signal() { return varno_test::ReadHostFile(drives_.Host() + "/V/S.VSF"); }
 
     varno_test::TempDrives drives_;
     RunContext context_;

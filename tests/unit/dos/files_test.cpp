@@ -14,20 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
+#include "tests/support/host_files.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteHostFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using varno_test::WriteHostFile;
+using varno_test::ReadHostFile;
 
 TEST(DosFiles, WriteSeekReadTruncate) {
     varno_test::TempDrives drives("C");

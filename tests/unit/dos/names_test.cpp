@@ -11,40 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
+#include "tests/support/host_files.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteHostFile(const std::string& path, const std::string& text = "x") {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Sets an environment variable for the life of the object (unset when `value` is null).
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (old) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-        else unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_, old_;
-    bool had_ = false;
-};
+using varno_test::WriteHostFile;
+using varno_test::ReadHostFile;
+using varno_test::ScopedEnv;
 
 TEST(DosDriveMap, ParsesLettersEitherCaseAndReportsMalformedEntriesOnce) {
     varno_test::TempDrives drives("CD");

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/settings/settings_reporter.h"
+#include "tests/support/host_files.h"
 #include "tests/support/temp_drive.h"
 
 namespace settings_test {
@@ -52,13 +52,9 @@ public:
     const varno_test::TempDrives& Drives() const { return drives_; }
 
     void Put(const std::string& name, std::string_view content) const {
-        std::ofstream out(HostDir() + "/" + name, std::ios::binary);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        varno_test::WriteHostFile(HostDir() + "/" + name, content);
     }
-    std::string Get(const std::string& name) const {
-        std::ifstream in(HostDir() + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Get(const std::string& name) const { return varno_test::ReadHostFile(HostDir() + "/" + name); }
     // Every host path under the drive, to show that nothing was created or removed.
     std::vector<std::string> Listing() const {
         std::vector<std::string> paths;

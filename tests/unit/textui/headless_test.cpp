@@ -8,6 +8,7 @@
 #include <string>
 
 #include "processor/textui/headless_backend.h"
+#include "tests/support/host_files.h"
 #include "tests/unit/textui/run_program.h"
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 using textui::Key;
 using textui::KeyKind;
 using textui_test::DemoPath;
-using textui_test::ReadWholeFile;
 using textui_test::RunProgram;
 
 TEST(KeyList, TokensBecomeKeys) {
@@ -57,7 +57,7 @@ protected:
     // The snapshots in the log, each as its 25 rows.
     std::vector<std::vector<std::string>> Snapshots() {
         std::vector<std::vector<std::string>> snapshots;
-        std::istringstream in(ReadWholeFile(log_));
+        std::istringstream in(varno_test::ReadHostFile(log_));
         std::string line;
         while (std::getline(in, line)) {
             if (line.rfind("@@ screen ", 0) == 0) {
