@@ -79,10 +79,12 @@ bool ParseDosAttrib(const unsigned char* data, size_t size, uint32_t* value) {
     return true;
 }
 
-Stored ReadStored(const std::string& host, uint8_t* bits) {
+// Reads user.DOSATTRIB through `fd` when it is open (>= 0), else through the path.
+Stored ReadStored(const std::string& host, int fd, uint8_t* bits) {
     if (State().extendedAttributesOff) return Stored::kUnsupported;
     unsigned char buffer[256];
-    ssize_t size = lgetxattr(host.c_str(), kXattrName, buffer, sizeof buffer);
+    ssize_t size = fd >= 0 ? fgetxattr(fd, kXattrName, buffer, sizeof buffer)
+                           : lgetxattr(host.c_str(), kXattrName, buffer, sizeof buffer);
     if (size < 0) {
         return (errno == ENOTSUP || errno == EOPNOTSUPP) ? Stored::kUnsupported : Stored::kAbsent;
     }
@@ -104,7 +106,7 @@ bool IsOrdinary(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(s
 uint8_t HostAttributes(const std::string& host, const struct stat& st) {
     if (!IsOrdinary(st)) return kAttrSystem;
     uint8_t stored = 0;
-    Stored state = ReadStored(host, &stored);
+    Stored state = ReadStored(host, -1, &stored);
     uint8_t attributes = 0;
     if (state == Stored::kPresent) attributes = stored;
     if (state == Stored::kUnsupported) {
@@ -125,7 +127,7 @@ bool IsReadOnly(const std::string& host, const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return false;
     if ((st.st_mode & S_IWUSR) == 0) return true;
     uint8_t stored = 0;
-    return ReadStored(host, &stored) == Stored::kPresent && (stored & kAttrReadOnly);
+    return ReadStored(host, -1, &stored) == Stored::kPresent && (stored & kAttrReadOnly);
 }
 
 Error StoreAttributes(const std::string& host, int fd, const struct stat& st, uint8_t attributes) {
@@ -155,6 +157,16 @@ Error StoreAttributes(const std::string& host, int fd, const struct stat& st, ui
                          : lsetxattr(host.c_str(), kXattrName, text, static_cast<size_t>(length), 0);
     }
     if (result != 0 && errno != ENOTSUP && errno != EOPNOTSUPP) return FromErrno(errno);
+    return kOk;
+}
+
+Error StoreHostMode(int fd, uint32_t mode) {
+    mode_t wanted = mode & 0777;
+    uint8_t stored = 0;
+    if (ReadStored("", fd, &stored) == Stored::kPresent && (stored & kAttrReadOnly)) {
+        wanted &= ~mode_t{0222};
+    }
+    if (fchmod(fd, wanted) != 0) return FromErrno(errno);
     return kOk;
 }
 

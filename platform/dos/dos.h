@@ -105,6 +105,10 @@ public:
     Error GetTime(DosDateTime* stamp);
     // Sets the modification time; lasts past later writes only when called after them.
     Error SetTime(DosDateTime stamp);
+    // Sets the host permission bits (mode & 0777; set-user-ID, set-group-ID and sticky are
+    // never set). A file read-only by its DOS attribute keeps no write bit; a mode without the
+    // owner write bit makes the file read-only.
+    Error SetHostMode(uint32_t mode);
     // Pushes written data to the disk (for rewrites that must survive a crash).
     Error Flush();
     Error Close();

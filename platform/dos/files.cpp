@@ -176,6 +176,11 @@ Error File::SetTime(DosDateTime stamp) {
     return kOk;
 }
 
+Error File::SetHostMode(uint32_t mode) {
+    if (fd_ < 0) return kErrInvalidHandle;
+    return detail::StoreHostMode(fd_, mode);
+}
+
 Error File::Flush() {
     if (fd_ < 0) return kErrInvalidHandle;
     if (fsync(fd_) != 0 && errno != EINVAL) return detail::FromErrno(errno, kErrShortWrite);

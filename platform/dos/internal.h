@@ -100,6 +100,10 @@ bool IsReadOnly(const std::string& host, const struct stat& st);
 // `fd` when it is open (>= 0), else through the path.
 Error StoreAttributes(const std::string& host, int fd, const struct stat& st, uint8_t attributes);
 
+// Sets the permission bits of an open regular file, read-only by its attribute keeping no
+// write bit.
+Error StoreHostMode(int fd, uint32_t mode);
+
 // ---- Host errors (host_errors.cpp) ---------------------------------------------------------
 
 // The DOS error number for a host errno; `fallback` for anything without a plain match.

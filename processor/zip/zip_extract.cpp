@@ -16,6 +16,9 @@
 // - A directory entry (a name ending in '/') never becomes a file: with paths its directories
 //   are made, without paths there is nothing to extract. (The driver's OnBeforeExtract skips
 //   such entries before this point; other callers get the same tree.)
+// - A member made on Unix whose external attributes mark a regular file gets its host
+//   permission bits back (mode & 0777): an executable stays executable, a private file
+//   private. Set-user-ID, set-group-ID and sticky bits from an archive are never set.
 #include <new>
 #include <set>
 #include <string>
@@ -141,6 +144,19 @@ ZipError CreateOutput(const std::string& name, bool makeDirectories, dos::File* 
     return CreationError(error);
 }
 
+// The host permission bits a member made on Unix carries for a regular file, if any.
+bool UnixFileMode(const ZipMember& member, uint32_t* mode) {
+    constexpr uint16_t kMadeOnUnix = 3;
+    constexpr uint32_t kTypeMask = 0170000;
+    constexpr uint32_t kRegularFile = 0100000;
+    uint32_t hostMode = member.externalAttributes >> 16;
+    if ((member.versionMadeBy >> 8) != kMadeOnUnix || (hostMode & kTypeMask) != kRegularFile) {
+        return false;
+    }
+    *mode = hostMode & 0777;
+    return true;
+}
+
 // Checks that the member can be decoded at all.
 ZipError CheckMember(const ZipMember& member) {
     if ((member.versionNeeded & 0xFF) > 20 || member.method == 7 || member.method > 8) {
@@ -213,6 +229,8 @@ ZipError ExtractMember(ZipEngine& engine, const ZipMember& member, const std::st
             CreateOutput(outputName, ZipTestOption(engine, OptExtractPaths), &file, checked);
         if (error != 0) return engine.lastError = error;
         error = DecodeMember(engine, member, &file);
+        uint32_t mode = 0;
+        if (error == 0 && UnixFileMode(member, &mode)) file.SetHostMode(mode);
         file.SetTime(dos::DosDateTime{member.date, member.time});
         file.Close();
         if (error != 0) {

@@ -14,6 +14,7 @@
 #include "processor/zip/zip_engine.h"
 #include "tests/support/temp_drive.h"
 #include "tests/unit/zip/archive_builder.h"
+#include "tests/unit/zip/run_process.h"
 #include "tests/unit/zip/zlib_deflater.h"
 
 namespace {
@@ -161,6 +162,49 @@ TEST_F(Engine, ExtractsWithAndWithoutPaths) {
     EXPECT_FALSE(Exists("flat/SUB"));
     EXPECT_FALSE(Exists("flat/Docs"));
     EXPECT_EQ(Read("flat/Inner.txt"), "inner");
+}
+
+TEST_F(Engine, UnixMembersGetTheirPermissionBits) {
+    // Made by the peer zip from real files: executable, private, and set-user-ID.
+    std::filesystem::create_directory(Host("src"));
+    const struct {
+        const char* name;
+        mode_t made;
+        mode_t extracted;
+    } files[] = {{"run.sh", 0755, 0755}, {"secret.txt", 0600, 0600}, {"suid", 04755, 0755}};
+    for (const auto& f : files) {
+        varno_test::WriteHostFile(Host(std::string("src/") + f.name), "#!/bin/sh\n");
+        ASSERT_EQ(chmod(Host(std::string("src/") + f.name).c_str(), f.made), 0);
+    }
+    std::filesystem::create_directory(Host("out"));
+    ASSERT_EQ(varno_test::RunProcess({"zip", "-q", Host("out/T.ZIP"), "run.sh", "secret.txt", "suid"},
+                                     Host("src"))
+                  .status,
+              0);
+    ASSERT_EQ(dos::ChangeDirectory("C:\\OUT"), 0);
+    OpenRecording();
+    ASSERT_EQ(zip::ZipExtract(engine_, {}), 0);
+    for (const auto& f : files) {
+        struct stat st;
+        ASSERT_EQ(stat(Host(std::string("out/") + f.name).c_str(), &st), 0) << f.name;
+        EXPECT_EQ(st.st_mode & 07777, f.extracted) << f.name;
+    }
+
+    // The upper attribute bits are a mode only for a regular file made on Unix.
+    TestMember fromDos = Stored("DOS.TXT", "d");
+    fromDos.externalAttributes = 0100700u << 16;
+    TestMember link = Stored("LINK", "target");
+    link.versionMadeBy = 0x0314;
+    link.externalAttributes = 0120700u << 16;
+    varno_test::WriteHostFile(Host("out/T.ZIP"), varno_test::BuildArchive({fromDos, link}));
+    OpenRecording();
+    ASSERT_EQ(zip::ZipExtract(engine_, {}), 0);
+    for (const char* name : {"DOS.TXT", "LINK"}) {
+        struct stat st;
+        ASSERT_EQ(lstat(Host(std::string("out/") + name).c_str(), &st), 0) << name;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+        EXPECT_EQ(st.st_mode & 0700, 0600u) << name;  // as created: not the archive's 0700
+    }
 }
 
 TEST_F(Engine, EmptyMembersGetTheirTimeStamp) {
