@@ -26,18 +26,21 @@ namespace {
 
 constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY;
 
-Error OpenHost(const std::string& host, int flags, mode_t mode, File* file) {
+// Opens a regular file; `st` receives its status. A name that may exist is opened without
+// blocking (a FIFO never holds us up) and blocking is turned back on for the regular file;
+// a name created exclusively is new, so it needs neither step.
+Error OpenHost(const std::string& host, int flags, mode_t mode, File* file, struct stat* st) {
+    const bool created = (flags & O_CREAT) && (flags & O_EXCL);
     int fd;
     do {
-        fd = open(host.c_str(), flags | kOpenFlags | O_NONBLOCK, mode);
+        fd = open(host.c_str(), flags | kOpenFlags | (created ? 0 : O_NONBLOCK), mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return detail::FromErrno(errno);
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         close(fd);
         return kErrAccessDenied;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!created) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file->Close();
     FileAccess::Attach(file, fd);
     return kOk;
@@ -59,11 +62,10 @@ Error Create(std::string_view path, uint8_t attributes, bool exclusive, File* fi
         return kErrPathNotFound;
     }
     int flags = O_RDWR | O_CREAT | (exclusive ? O_EXCL : O_TRUNC);
-    if (Error error = OpenHost(location.host, flags, 0666, file)) {
+    struct stat st;
+    if (Error error = OpenHost(location.host, flags, 0666, file, &st)) {
         return error == kErrFileNotFound ? Error{kErrPathNotFound} : error;
     }
-    struct stat st;
-    fstat(file->HostDescriptor(), &st);
     if (attributes != 0 || existed) {
         if (Error error = detail::StoreAttributes(location.host, file->HostDescriptor(), st, attributes)) {
             file->Close();
@@ -205,7 +207,7 @@ Error OpenFile(std::string_view path, Access access, File* file) {
     if (!S_ISREG(st.st_mode)) return kErrAccessDenied;
     if (access != Access::kRead && detail::IsReadOnly(location.host, st)) return kErrAccessDenied;
     int flags = access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
-    return OpenHost(location.host, flags, 0, file);
+    return OpenHost(location.host, flags, 0, file, &st);
 }
 
 Error CreateFile(std::string_view path, uint8_t attributes, File* file) {
