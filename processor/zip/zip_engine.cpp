@@ -1,6 +1,11 @@
 // Opening, creating and closing an archive, the end-record search, and the setters that need
 // more than one line.
 //
+// Opening recovers an interrupted rewrite first (zip_rewrite.h), so a crash during ZipAdd,
+// ZipFreshen or ZipDelete never leaves the caller with a broken archive while a complete copy
+// exists. Creating replaces an existing file only when it holds no end record and no complete
+// copy of it exists: the unfinished first write of a new archive, which no open can read.
+//
 // The end record is searched backwards: a 64-byte block at the end of the file first (so an
 // archive whose comment is 42 bytes or shorter costs one read), then 60-byte steps, each block
 // searched together with the first 4 bytes of the block after it, so a signature that
@@ -10,6 +15,7 @@
 
 #include "processor/zip/zip_engine.h"
 #include "processor/zip/zip_format.h"
+#include "processor/zip/zip_rewrite.h"
 
 namespace zip {
 
@@ -91,6 +97,8 @@ ZipError ZipOpen(ZipEngine& engine, std::string_view archiveName) {
     ZipClose(engine);
     engine.lastError = 0;
     engine.archiveComment.clear();
+    // An interrupted rewrite is put right first: its complete copy back, or a leftover deleted.
+    if (ZipError error = RecoverInterruptedRewrite(archiveName)) return engine.lastError = error;
     if (dos::Error error = dos::OpenFile(archiveName, dos::Access::kRead, &engine.archive)) {
         return engine.lastError = error;
     }
@@ -107,6 +115,11 @@ ZipError ZipCreate(ZipEngine& engine, std::string_view archiveName) {
     engine.endRecord = ZipEndRecord{};
     std::string name = WithDefaultExtension(archiveName);
     dos::Error error = dos::CreateNewFile(name, dos::kAttrArchive, &engine.archive);
+    if (error == dos::kErrFileExists && MayReplaceIncompleteArchive(name)) {
+        // The unfinished first write of a new archive: nothing in it can be read back.
+        error = dos::DeleteFile(name);
+        if (error == 0) error = dos::CreateNewFile(name, dos::kAttrArchive, &engine.archive);
+    }
     if (error == dos::kErrFileExists) error = kZipErrArchiveExists;
     engine.endRecordPosition.reset();
     ResetSettings(engine, name);

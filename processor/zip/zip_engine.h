@@ -199,9 +199,13 @@ struct ZipEngine {
 // ---- Opening and closing ----------------------------------------------------------------------
 
 // Opens an existing archive for reading and locates its end record; resets mode, limits and
-// level, clears OptKeepExtra and the new-archive and freshen flags.
+// level, clears OptKeepExtra and the new-archive and freshen flags. An interrupted rewrite is
+// recovered first: a complete ".!!!" copy replaces a missing or incomplete archive, and a
+// leftover copy beside a complete archive is deleted.
 ZipError ZipOpen(ZipEngine& engine, std::string_view archiveName);
-// Creates a new empty archive file (default extension "ZIP"); 9963 when it already exists.
+// Creates a new empty archive file (default extension "ZIP"); 9963 when it already exists,
+// unless the file holds no end record and no complete ".!!!" copy of it exists (an interrupted
+// first write), in which case it is replaced.
 ZipError ZipCreate(ZipEngine& engine, std::string_view archiveName);
 // Closes the archive file if it is open.
 void ZipClose(ZipEngine& engine);

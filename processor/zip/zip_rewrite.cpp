@@ -171,10 +171,9 @@ ZipError Rewrite::Start() {
     engine_.archive.Close();
     // A copy is only ever deleted here when it holds nothing the archive lacks: a complete
     // copy beside an incomplete archive is an interrupted rewrite, and goes back first.
-    if (FileExists(copyName_) && !IsCompleteArchive(engine_.archiveName) && IsCompleteArchive(copyName_)) {
-        if (dos::Error error = dos::ReplaceFile(copyName_, engine_.archiveName)) return error;
-        engine_.newArchiveFlag = false;
-    }
+    bool restored = false;
+    if (ZipError error = RecoverInterruptedRewrite(engine_.archiveName, &restored)) return error;
+    if (restored) engine_.newArchiveFlag = false;
     RemoveFile(copyName_);
     if (dos::Error error = dos::RenameFile(engine_.archiveName, copyName_)) {
         dos::OpenFile(engine_.archiveName, dos::Access::kRead, &engine_.archive);
@@ -478,18 +477,23 @@ bool IsCompleteArchive(std::string_view name) {
     return false;
 }
 
-void RecoverInterruptedRewrite(std::string_view archiveName) {
+ZipError RecoverInterruptedRewrite(std::string_view archiveName, bool* restored) {
     const std::string copy = RewriteCopyName(archiveName);
-    if (!FileExists(copy)) return;
+    if (!FileExists(copy)) return 0;
     if (IsCompleteArchive(archiveName)) {
         RemoveFile(copy);
     } else if (IsCompleteArchive(copy)) {
-        dos::ReplaceFile(copy, archiveName);
+        if (dos::Error error = dos::ReplaceFile(copy, archiveName)) return error;
+        if (restored) *restored = true;
     }
+    return 0;
 }
 
 bool MayReplaceIncompleteArchive(std::string_view archiveName) {
-    return !IsCompleteArchive(archiveName) && !IsCompleteArchive(RewriteCopyName(archiveName));
+    ZipEngine probe;
+    if (dos::OpenFile(archiveName, dos::Access::kRead, &probe.archive) != 0) return false;
+    if (LocateEndRecord(probe) != kZipErrNoEndRecord) return false;
+    return !IsCompleteArchive(RewriteCopyName(archiveName));
 }
 
 void ZipSetSkippedFileReporter(SkippedFileReporter reporter) {

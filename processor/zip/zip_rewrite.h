@@ -34,8 +34,8 @@
 // - When OnMemberAdded clears the error of a file that failed, the partly written member is cut
 //   off again: a new file is left out, a refreshed member is carried over unchanged.
 // - A rewrite that finds a complete ".!!!" copy beside an incomplete archive (an interrupted
-//   rewrite that no open has recovered) puts the copy back and works on it, rather than
-//   deleting the only complete archive.
+//   rewrite that no open has recovered, as when ZipCreate made the archive anew) puts the copy
+//   back and works on it, rather than deleting the only complete archive.
 // - After a successful rewrite the archive is no longer new, so a second ZipAdd on the same
 //   engine carries over what the first one wrote.
 #pragma once
@@ -43,6 +43,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "processor/zip/zip_engine.h"
 
 namespace zip {
 
@@ -53,13 +55,16 @@ std::string RewriteCopyName(std::string_view archiveName);
 // comment), preceded directly by the central directory it describes.
 bool IsCompleteArchive(std::string_view name);
 
-// To be called before an archive is opened. When a ".!!!" copy exists: a complete archive
-// under the name makes it a leftover, which is deleted; otherwise, when the copy is complete
-// (the archive is missing or was cut short), the copy is put back under the archive's name.
-void RecoverInterruptedRewrite(std::string_view archiveName);
+// Called by ZipOpen before it opens the archive, and by a rewrite before it starts. When a
+// ".!!!" copy exists: a complete archive under the name makes it a leftover, which is deleted;
+// otherwise, when the copy is complete (the archive is missing or was cut short), the copy is
+// put back under the archive's name and `*restored` (when given) is set. Returns the error of
+// putting the copy back (the copy then stays where it is), else 0.
+ZipError RecoverInterruptedRewrite(std::string_view archiveName, bool* restored = nullptr);
 
-// Whether ZipCreate may replace an existing file of this name: it is not a complete archive and
-// no complete ".!!!" copy of it exists (a rewrite of a new archive that was interrupted).
+// Whether ZipCreate may replace an existing file of this name: it can be read, holds no end
+// record (an interrupted first write of a new archive), and no complete ".!!!" copy of it
+// exists. A file that cannot be read or that opens as an archive is never replaced.
 bool MayReplaceIncompleteArchive(std::string_view archiveName);
 
 // Receives each file the file search passes over with a reason worth telling (too large for

@@ -18,7 +18,6 @@
 
 #include "platform/dos/dos.h"
 #include "processor/zip/zip_engine.h"
-#include "processor/zip/zip_rewrite.h"
 #include "tests/support/temp_drive.h"
 #include "tests/unit/zip/sample_data.h"
 #include "tests/unit/zip/write_support.h"
@@ -121,15 +120,16 @@ TEST_F(FaultInjection, KillingTheWriterNeverLosesTheArchive) {
         waitpid(child, &status, 0);
 
         recovered += std::filesystem::exists(drives_.Host('C') + "/A.!!!");
-        zip::RecoverInterruptedRewrite("C:\\A.ZIP");
-        const auto now = ReadHostFile(archive);
+        // The next open alone puts things right.
         SCOPED_TRACE("round " + std::to_string(round));
+        zip::ZipEngine engine;
+        EXPECT_EQ(zip::ZipOpen(engine, "C:\\A.ZIP"), 0);
+        zip::ZipClose(engine);
+        const auto now = ReadHostFile(archive);
         EXPECT_TRUE(now == old || now == complete);
         sawOld += now == old;
         sawNew += now == complete;
         EXPECT_FALSE(std::filesystem::exists(drives_.Host('C') + "/A.!!!"));
-        zip::ZipEngine engine;
-        EXPECT_EQ(zip::ZipOpen(engine, "C:\\A.ZIP"), 0);
     }
     // Most kills land inside the rewrite, where only the copy is complete.
     EXPECT_GT(recovered, 0);

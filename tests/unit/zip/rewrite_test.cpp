@@ -357,6 +357,7 @@ TEST_F(Rewrite, RecoveryPutsACompleteCopyBackAndDropsLeftovers) {
         {"leftover copy", &complete, &complete, &complete, false, false},
         {"leftover copy cut short", &complete, &cut, &complete, false, false},
         {"both cut short", &cut, &cut, &cut, true, true},
+        {"archive missing, copy cut short", nullptr, &cut, nullptr, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -364,8 +365,18 @@ TEST_F(Rewrite, RecoveryPutsACompleteCopyBackAndDropsLeftovers) {
         if (c.archive) WriteHostFile(archive, *c.archive);
         WriteHostFile(copy, *c.copy);
         EXPECT_EQ(zip::MayReplaceIncompleteArchive("C:\\R.ZIP"), c.mayReplace);
-        zip::RecoverInterruptedRewrite("C:\\R.ZIP");
-        EXPECT_TRUE(ReadHostFile(archive) == *c.archiveAfter);
+        // Opening recovers; it succeeds wherever a complete archive was left.
+        zip::ZipEngine engine;
+        EXPECT_EQ(zip::ZipOpen(engine, "C:\\R.ZIP") == 0, c.archiveAfter == &complete);
+        zip::ZipClose(engine);
+        if (c.archiveAfter) {
+            EXPECT_TRUE(ReadHostFile(archive) == *c.archiveAfter);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(archive));
+        }
+        if (c.copyAfter) {
+            EXPECT_TRUE(ReadHostFile(copy) == *c.copy);
+        }
         EXPECT_EQ(std::filesystem::exists(copy), c.copyAfter);
         std::filesystem::remove(copy);
     }
@@ -373,13 +384,12 @@ TEST_F(Rewrite, RecoveryPutsACompleteCopyBackAndDropsLeftovers) {
     WriteHostFile(archive, complete);
     EXPECT_TRUE(zip::IsCompleteArchive("C:\\R.ZIP"));
 
-    // Without a recovering open: the archive is missing, so a new one is created, and the add
-    // must not delete the complete copy; it works on the copy instead.
+    // Without an open: the archive is missing, so ZipCreate makes a new one, and the add must
+    // not delete the complete copy; it works on the copy instead.
     std::filesystem::remove(archive);
     WriteHostFile(copy, complete);
     Put("B.TXT", varno_test::TextBytes(100));
     zip::ZipEngine engine;
-    EXPECT_NE(zip::ZipOpen(engine, "C:\\R.ZIP"), 0);
     ASSERT_EQ(zip::ZipCreate(engine, "C:\\R.ZIP"), 0);
     zip::ZipPatternList patterns;
     zip::ZipAddPattern("B.TXT", patterns);
@@ -390,6 +400,43 @@ TEST_F(Rewrite, RecoveryPutsACompleteCopyBackAndDropsLeftovers) {
     EXPECT_EQ(members[0].name, "A.TXT");
     EXPECT_EQ(members[1].name, "B.TXT");
     EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+TEST_F(Rewrite, CreateReplacesOnlyAFileNoOpenCanRead) {
+    Put("A.TXT", varno_test::TextBytes(20000));
+    ASSERT_EQ(AddFiles("C:\\N.ZIP", {"A.TXT"}), 0);
+    const auto complete = ReadHostFile(host_ + "/N.ZIP");
+    const std::vector<uint8_t> cut(complete.begin(), complete.begin() + complete.size() / 2);
+    std::vector<uint8_t> trailing = complete;
+    trailing.insert(trailing.end(), 100, 'x');  // opens, though not complete
+    const std::string archive = host_ + "/N.ZIP";
+    const std::string copy = host_ + "/N.!!!";
+    struct Case {
+        const char* label;
+        const std::vector<uint8_t>* archive;
+        const std::vector<uint8_t>* copy;  // null: none
+        zip::ZipError error;
+    };
+    const Case cases[] = {
+        {"no end record, no copy", &cut, nullptr, 0},
+        {"no end record, incomplete copy", &cut, &cut, 0},
+        {"no end record, complete copy", &cut, &complete, zip::kZipErrArchiveExists},
+        {"complete archive", &complete, nullptr, zip::kZipErrArchiveExists},
+        {"end record with bytes after it", &trailing, nullptr, zip::kZipErrArchiveExists},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteHostFile(archive, *c.archive);
+        std::filesystem::remove(copy);
+        if (c.copy) WriteHostFile(copy, *c.copy);
+        zip::ZipEngine engine;
+        EXPECT_EQ(zip::ZipCreate(engine, "C:\\N.ZIP"), c.error);
+        zip::ZipClose(engine);
+        EXPECT_EQ(ReadHostFile(archive).size(), c.error == 0 ? 0u : c.archive->size());
+        if (c.copy) {
+            EXPECT_TRUE(ReadHostFile(copy) == *c.copy);
+        }
+    }
 }
 
 }  // namespace
