@@ -60,7 +60,9 @@ void ReportMember(const std::string& name, zip::ZipError error, const zip::ZipEn
     }
 }
 
-int Usage() {
+// A wrong command line: one line saying what is wrong, then the usage.
+int Usage(const char* problem) {
+    std::fprintf(stderr, "vzip: %s\n", problem);
     std::fprintf(stderr,
                  "usage: vzip l ARCHIVE         list members\n"
                  "       vzip x ARCHIVE [DIR]   extract with paths\n"
@@ -179,12 +181,13 @@ int Extract(const std::string& archive, const char* hostName, const char* hostDi
 
 int main(int argc, char** argv) {
     if (int written = RunVzipWriteVerb(argc, argv); written >= 0) return written;
-    if (argc < 3 || std::strlen(argv[1]) != 1) return Usage();
+    if (argc < 2) return Usage("no command given");
+    if (std::strchr("ltx", argv[1][0]) == nullptr || std::strlen(argv[1]) != 1) return Usage("unknown command");
+    if (argc < 3) return Usage("no archive given");
     std::string archive = dos::DosPathOf(argv[2]);
     switch (argv[1][0]) {
-        case 'l': return argc == 3 ? List(archive, argv[2]) : Usage();
-        case 't': return argc == 3 ? Test(archive, argv[2]) : Usage();
-        case 'x': return argc <= 4 ? Extract(archive, argv[2], argc == 4 ? argv[3] : nullptr) : Usage();
-        default: return Usage();
+        case 'l': return argc == 3 ? List(archive, argv[2]) : Usage("too many arguments");
+        case 't': return argc == 3 ? Test(archive, argv[2]) : Usage("too many arguments");
+        default: return argc <= 4 ? Extract(archive, argv[2], argc == 4 ? argv[3] : nullptr) : Usage("too many arguments");
     }
 }

@@ -11,7 +11,6 @@
 
 #include "platform/dos/dos.h"
 #include "processor/zip/zip_engine.h"
-#include "processor/zip/zip_rewrite.h"
 
 namespace {
 
@@ -23,7 +22,9 @@ int Fail(const std::string& what, zip::ZipError error) {
     return kExitFailed;
 }
 
-int WriteUsage() {
+// A wrong command line: one line saying what is wrong, then the usage.
+int WriteUsage(const std::string& problem) {
+    std::fprintf(stderr, "vzip: %s\n", problem.c_str());
     std::fprintf(stderr,
                  "usage: vzip a [-m store|shrink|implode|deflate|best] [-l LEVEL] [-L LENGTH] [-R COUNT]"
                  " ARCHIVE PATH...\n"
@@ -88,20 +89,11 @@ void AddTreePatterns(const std::string& prefix, std::vector<std::string>& patter
     for (const auto& subdirectory : subdirectories) AddTreePatterns(subdirectory, patterns);
 }
 
-// Opens the archive, recovering an interrupted rewrite first; `create`: make it when missing
-// (or when it is the unfinished start of an archive).
+// Opens the archive (ZipOpen recovers an interrupted rewrite); `create`: make it when missing
+// (ZipCreate also replaces the unfinished start of an archive).
 bool OpenForWriting(zip::ZipEngine& engine, const std::string& archive, const char* hostName, bool create) {
-    zip::RecoverInterruptedRewrite(archive);
     if (zip::ZipOpen(engine, archive) == 0) return true;
-    if (!create) {
-        Fail(hostName, engine.lastError);
-        return false;
-    }
-    if (engine.lastError != dos::kErrFileNotFound && zip::MayReplaceIncompleteArchive(archive)) {
-        dos::SetAttributes(archive, 0);
-        dos::DeleteFile(archive);
-    }
-    if (zip::ZipCreate(engine, archive) == 0) return true;
+    if (create && zip::ZipCreate(engine, archive) == 0) return true;
     Fail(hostName, engine.lastError);
     return false;
 }
@@ -119,15 +111,15 @@ int Add(int argc, char** argv) {
             operands.push_back(argv[i]);
             continue;
         }
-        if (i + 1 >= argc) return WriteUsage();
+        if (i + 1 >= argc) return WriteUsage(arg + " needs a value");
         const char* value = argv[++i];
         bool ok = arg == "-m"   ? ParseMode(value, &mode)
                   : arg == "-l" ? ParseNumber(value, &level) && level >= 1 && level <= 9
                   : arg == "-L" ? ParseNumber(value, &matchLength)
                                 : ParseNumber(value, &repetitions);
-        if (!ok) return WriteUsage();
+        if (!ok) return WriteUsage("bad value for " + arg + ": " + value);
     }
-    if (operands.size() < 2) return WriteUsage();
+    if (operands.size() < 2) return WriteUsage("vzip a needs an archive and at least one path");
 
     std::vector<std::string> patterns;
     for (size_t i = 1; i < operands.size(); ++i) {
@@ -163,7 +155,7 @@ int Add(int argc, char** argv) {
 }
 
 int Freshen(int argc, char** argv) {
-    if (argc != 3) return WriteUsage();
+    if (argc != 3) return WriteUsage("vzip f takes exactly one archive");
     zip::ZipEngine engine;
     if (!OpenForWriting(engine, dos::DosPathOf(argv[2]), argv[2], false)) return kExitFailed;
     // A member is refreshed when its file is newer than the member.
@@ -182,7 +174,7 @@ int Freshen(int argc, char** argv) {
 }
 
 int Delete(int argc, char** argv) {
-    if (argc < 4) return WriteUsage();
+    if (argc < 4) return WriteUsage("vzip d needs an archive and at least one pattern");
     zip::ZipEngine engine;
     if (!OpenForWriting(engine, dos::DosPathOf(argv[2]), argv[2], false)) return kExitFailed;
     zip::ZipPatternList list;
