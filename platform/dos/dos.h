@@ -79,6 +79,14 @@ std::time_t FromDosDateTime(DosDateTime stamp);
 enum class Access { kRead, kWrite, kReadWrite };
 enum class SeekFrom { kStart, kCurrent, kEnd };
 
+// Which host file a name or an open file is: the same file under two names (a hard link, an
+// overlapping drive mapping) has one identity.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // An open file. Move-only; closes itself when destroyed.
 class File {
 public:
@@ -109,6 +117,8 @@ public:
     // never set). A file read-only by its DOS attribute keeps no write bit; a mode without the
     // owner write bit makes the file read-only.
     Error SetHostMode(uint32_t mode);
+    // Which host file this is.
+    Error Identity(FileIdentity* identity);
     // Pushes written data to the disk (for rewrites that must survive a crash).
     Error Flush();
     Error Close();
@@ -182,6 +192,7 @@ struct FindData {
     std::string name;          // the host name, its case and length kept
     uint32_t hostMode = 0;     // host permission bits (st_mode & 07777) of a regular file
     bool caseCollision = false;  // another name in the directory differs only in case
+    FileIdentity identity;     // which host file the entry is (for "is this that file?")
 };
 
 // A directory search. Normal files and read-only/archive files always match; hidden, system

@@ -178,6 +178,14 @@ Error File::SetTime(DosDateTime stamp) {
     return kOk;
 }
 
+Error File::Identity(FileIdentity* identity) {
+    if (fd_ < 0) return kErrInvalidHandle;
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return detail::FromErrno(errno);
+    *identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return kOk;
+}
+
 Error File::SetHostMode(uint32_t mode) {
     if (fd_ < 0) return kErrInvalidHandle;
     return detail::StoreHostMode(fd_, mode);

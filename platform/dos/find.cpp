@@ -99,6 +99,7 @@ Error Finder::Next(FindData* found) {
         found->name = name;
         found->hostMode = S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0;
         found->caseCollision = state_->collides[index];
+        found->identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
         return kOk;
     }
     return kErrNoMoreFiles;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -200,6 +201,28 @@ TEST(DosFiles, RenameRefusesAnExistingTarget) {
     EXPECT_FALSE(fs::exists(drives.Host() + "/SUB/Moved"));
     ASSERT_EQ(dos::RenameFile("C:\\SUB", "C:\\NEWSUB"), dos::kOk);
     EXPECT_TRUE(fs::is_directory(drives.Host() + "/NEWSUB"));
+}
+
+TEST(DosFiles, IdentityTellsOneHostFileUnderAnyName) {
+    varno_test::TempDrives drives("C");
+    WriteHostFile(drives.Host() + "/a", "a");
+    WriteHostFile(drives.Host() + "/b", "a");
+    fs::create_hard_link(drives.Host() + "/a", drives.Host() + "/link");
+    dos::File file;
+    ASSERT_EQ(dos::OpenFile("C:\\A", dos::Access::kRead, &file), dos::kOk);
+    dos::FileIdentity open;
+    ASSERT_EQ(file.Identity(&open), dos::kOk);
+
+    std::map<std::string, dos::FileIdentity> found;
+    dos::Finder finder;
+    dos::FindData entry;
+    for (dos::Error e = finder.First("C:\\*.*", 0, &entry); e == dos::kOk; e = finder.Next(&entry)) {
+        found[entry.name] = entry.identity;
+    }
+    EXPECT_EQ(found.at("a"), open);
+    EXPECT_EQ(found.at("link"), open);  // the same file under another name
+    EXPECT_NE(found.at("b"), open);     // same contents, another file
+    EXPECT_EQ(dos::File().Identity(&open), dos::kErrInvalidHandle);
 }
 
 TEST(DosFiles, ReplaceFileReplacesAReadOnlyTarget) {
