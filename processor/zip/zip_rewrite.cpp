@@ -128,7 +128,7 @@ std::string StrippedName(const ZipEngine& engine, std::string name) {
 // A disk file found by the pattern list.
 struct FoundFile {
     std::string path;        // for opening
-    std::string hostPath;    // the host file, for recognising the archive
+    dos::FileIdentity identity;  // which host file it is, for recognising the archive
     std::string memberName;  // directory and name in the host's case
     uint8_t attributes = 0;
     uint32_t hostMode = 0;
@@ -315,8 +315,6 @@ ZipError FindFiles(const ZipPatternList& patterns, std::vector<FoundFile>& files
         namePart.directory.clear();
         const ZipPatternList single{namePart};
         const std::string memberDirectory = HostCaseDirectory(pattern.directory);
-        std::string hostDirectory = HostFileOf(pattern.directory.empty() ? "." : pattern.directory);
-        if (!hostDirectory.empty() && hostDirectory.back() != '/') hostDirectory += '/';
         bool foundAny = false;
         dos::Finder finder;
         dos::FindData found;
@@ -334,7 +332,7 @@ ZipError FindFiles(const ZipPatternList& patterns, std::vector<FoundFile>& files
                 continue;
             }
             foundAny = true;
-            files.push_back({path, hostDirectory + found.name, path, found.attributes, found.hostMode});
+            files.push_back({path, found.identity, path, found.attributes, found.hostMode});
         }
         if (!foundAny) return kZipErrNoFileFound;
     }
@@ -383,12 +381,17 @@ ZipError CarryOrRefresh(ZipEngine& engine, Rewrite& rewrite, ZipMemberList& memb
 ZipError AddNewFiles(ZipEngine& engine, Rewrite& rewrite, const ZipPatternList& patterns, ZipMemberList& members) {
     std::vector<FoundFile> files;
     if (ZipError error = FindFiles(patterns, files)) return error;
-    const std::string archiveFile = HostFileOf(engine.archiveName);
-    const std::string copyFile = HostFileOf(rewrite.CopyName());
+    // The new archive and its ".!!!" source are never added, under whatever name (a hard link,
+    // another drive mapping the same directory) the search meets them.
+    std::vector<dos::FileIdentity> archiveFiles;
+    for (dos::File* open : {&engine.newArchive, &engine.archive}) {
+        dos::FileIdentity identity;
+        if (open->IsOpen() && open->Identity(&identity) == 0) archiveFiles.push_back(identity);
+    }
     std::unordered_set<std::string> present;
     for (const ZipMember& member : members) present.insert(ComparableName(member.name));
     for (const FoundFile& found : files) {
-        if (found.hostPath == archiveFile || found.hostPath == copyFile) continue;
+        if (std::find(archiveFiles.begin(), archiveFiles.end(), found.identity) != archiveFiles.end()) continue;
         ZipMember member;
         member.name = StrippedName(engine, found.memberName);
         if (present.count(ComparableName(member.name))) continue;

@@ -148,8 +148,15 @@ TEST_F(Rewrite, NeverAddsTheArchiveItsCopyHiddenOrSystemFiles) {
         EXPECT_EQ(members[0].name, "DATA.TXT");
         EXPECT_FALSE(std::filesystem::exists(Prog("SELF.!!!")));
     }
+    // Under another name (a hard link), the archive is still recognised as itself.
+    std::filesystem::create_hard_link(Prog("self.zip"), Prog("ALIAS.ZIP"));
+    ASSERT_EQ(AddFiles("self.zip", {"*.*"}), 0);
+    auto members = ReadMembers("self.zip");
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].name, "DATA.TXT");
     std::sort(skipped.begin(), skipped.end());
-    EXPECT_EQ(skipped, (std::vector<std::string>{"TWIN.TXT", "TWIN.TXT", "Twin.txt", "Twin.txt"}));
+    EXPECT_EQ(skipped, (std::vector<std::string>{"TWIN.TXT", "TWIN.TXT", "TWIN.TXT", "Twin.txt", "Twin.txt",
+                                                 "Twin.txt"}));
     zip::ZipSetSkippedFileReporter({});
 }
 
