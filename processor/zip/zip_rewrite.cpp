@@ -76,7 +76,7 @@ void RemoveFile(std::string_view name) {
     dos::DeleteFile(name);
 }
 
-// The host file a DOS path names, for telling whether two paths are one file.
+// The host file a DOS path names (its components in the host's case).
 std::string HostFileOf(std::string_view path) {
     std::string host;
     if (dos::HostPath(path, dos::Purpose::kRead, &host) != 0) return {};
@@ -157,7 +157,6 @@ public:
         engine_.newArchive.Tell(&position);
         return position;
     }
-    const std::string& CopyName() const { return copyName_; }
 
 private:
     ZipError Copy(uint64_t size);
