@@ -166,7 +166,6 @@ struct AddSettings {
 inline zip::ZipError AddFiles(const std::string& archive, const std::vector<std::string>& patterns,
                               const AddSettings& settings = {}) {
     zip::ZipEngine engine;
-    zip::RecoverInterruptedRewrite(archive);
     if (zip::ZipOpen(engine, archive) != 0 && zip::ZipCreate(engine, archive) != 0) return engine.lastError;
     engine.callbacks = settings.callbacks;
     zip::ZipSetMode(engine, settings.mode);
