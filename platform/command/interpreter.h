@@ -4,7 +4,7 @@
 //
 // Exit code: the exit code of the last program run (a batch file's is that of its last
 // program). Internal commands leave it as it is, except that a failure the interpreter reports
-// itself ("Bad command or file name", "Invalid directory", "Invalid drive specification",
+// itself ("Bad command or file name", "Invalid directory", "Invalid drive",
 // "Label not found", "Syntax error", a redirection file that cannot be made or that fills the
 // disk, a program that cannot be started) sets it to 1, so "/C" of a command that could not be carried out never
 // ends as a success. A program's exit code replaces it again. A child ended by an interrupt

@@ -279,8 +279,8 @@ TEST_F(CommandInterpreter, DirectoryAndDriveCommands) {
         {"CD", 0, "C:\\\r\n", ""},
         {"CD D:", 0, "D:\\\r\n", ""},
         {"CD \\NOWHERE", 1, "", "Invalid directory\r\n"},
-        {"CHDIR Q:\\", 1, "", "Invalid drive specification\r\n"},
-        {"Q:", 1, "", "Invalid drive specification\r\n"},
+        {"CHDIR Q:\\", 1, "", "Invalid drive\r\n"},
+        {"Q:", 1, "", "Invalid drive\r\n"},
     };
     for (const Case& c : cases) {
         Outcome outcome = Run({"/C", c.line});
