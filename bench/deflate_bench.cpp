@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "processor/zip/zip_compress.h"
+#include "tests/support/memory_source.h"
 
 namespace {
 
@@ -66,14 +67,7 @@ void EngineLevel5(benchmark::State& state) {
             written += size;
             return dos::Error(0);
         });
-        size_t offset = 0;
-        zip::InputSource source = [&](uint8_t* buffer, size_t size, size_t* got) -> dos::Error {
-            size_t take = std::min(size, data.size() - offset);
-            if (take != 0) std::memcpy(buffer, data.data() + offset, take);
-            offset += take;
-            *got = take;
-            return 0;
-        };
+        zip::InputSource source = varno_test::MemorySource(data);
         auto result = zip::DeflateStream(5, source, out);
         if (result.error != 0) state.SkipWithError("engine deflate failed");
     }
@@ -141,14 +135,7 @@ void Shrink(benchmark::State& state) {
             written += size;
             return dos::Error(0);
         });
-        size_t offset = 0;
-        zip::InputSource source = [&](uint8_t* buffer, size_t size, size_t* got) -> dos::Error {
-            size_t take = std::min(size, data.size() - offset);
-            if (take != 0) std::memcpy(buffer, data.data() + offset, take);
-            offset += take;
-            *got = take;
-            return 0;
-        };
+        zip::InputSource source = varno_test::MemorySource(data);
         zip::ShrinkStream(source, out);
     }
     Report(state, data.size(), written);

@@ -10,6 +10,7 @@
 #include "processor/zip/zip_compress.h"
 #include "tests/unit/zip/sample_data.h"
 #include "tests/unit/zip/write_support.h"
+#include "tests/support/memory_source.h"
 
 namespace {
 
@@ -24,14 +25,7 @@ Shrunk Shrink(const std::vector<uint8_t>& data) {
         shrunk.bytes.insert(shrunk.bytes.end(), bytes, bytes + size);
         return dos::Error(0);
     });
-    size_t offset = 0;
-    zip::InputSource source = [&](uint8_t* buffer, size_t size, size_t* got) -> dos::Error {
-        size_t take = std::min(size, data.size() - offset);
-        if (take != 0) std::memcpy(buffer, data.data() + offset, take);
-        offset += take;
-        *got = take;
-        return 0;
-    };
+    zip::InputSource source = varno_test::MemorySource(data);
     shrunk.result = zip::ShrinkStream(source, out);
     return shrunk;
 }
