@@ -2,8 +2,6 @@
 // run_steps.h): each does the least its place in the sequence allows.
 #include "processor/core/run_steps.h"
 
-#include "processor/core/sequences.h"
-
 namespace core {
 
 // "AUTO" stays as it is and acts as not "YES" until detection is built.
@@ -18,9 +16,6 @@ void CheckBusyMarkers(RunContext&) {}
 
 // No archive of the configured kind exists: nothing to decompress.
 void DecompressProgram(RunContext&) {}
-
-// The program is not run yet; the launch goes on to the compress dispatch as after the run.
-void LaunchProgram(RunContext& context) { CompressDispatch(context); }
 
 // This run is the only user of the program.
 void CheckLastUser(RunContext&) {}
