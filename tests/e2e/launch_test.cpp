@@ -66,13 +66,16 @@ protected:
     std::string ProbeLog() const { return ReadHostFile(log_); }
     std::string SignalFile() const { return ReadHostFile(Host("V/S.VSF")); }
 
-    // Files of the launch left in the program directory or the home directory.
+    // Batch and swap files of the launch (eight hexadecimal digits, ".BAT" or ".SWF") left in
+    // the program directory or the home directory.
     std::vector<std::string> LeftOver() const {
         std::vector<std::string> found;
         for (const char* directory : {"APP", "V"}) {
             for (const auto& entry : fs::directory_iterator(Host(directory))) {
-                std::string extension = entry.path().extension().string();
-                if (extension == ".BAT" || extension == ".SWF") found.push_back(entry.path().string());
+                std::string name = entry.path().filename().string();
+                bool runFile = name.size() == 12 && (name.ends_with(".BAT") || name.ends_with(".SWF")) &&
+                               name.find_first_not_of("0123456789ABCDEF") == 8;
+                if (runFile) found.push_back(name);
             }
         }
         return found;
@@ -165,6 +168,7 @@ TEST_F(LaunchTest, LaunchBatchFileIsHiddenReadOnlyWhileItRunsAndGoneAfter) {
 }
 
 TEST_F(LaunchTest, SwappedChildHasASwapFileUnlessMemoryTakesTheImage) {
+    WriteHostFile(Host("V/VARNOWIN.INI"), std::string(kIni) + "UseXMSForExecSwap=YES\r\n");
     Probe("APP/GO.EXE");
     Settings({"ProgramSwap=YES"});
     struct Case {
@@ -226,44 +230,44 @@ TEST_F(LaunchTest, FailingChildEndsTheLaunchWithItsMessage) {
         std::vector<std::string> settings;
         EnvironmentChanges environment;
         std::string ran;  // the children that ran, in order
-        std::string message;
+        std::vector<std::string> shown;  // pieces of the message (the box wraps it)
         std::string signalLine;
     } cases[] = {
         {"first of two IN commands fails",
          {"INCommand=IN1", "INCommand=IN2", "OUTCommand=OUT1"}, {{"PROBE_IN1", "1"}}, "IN1.EXE ",
-         "An exit code of 1 was reported while attempting to execute an IN command.", "ExitCodeError=ERROR"},
+         {"An exit code of 1 was reported", "IN command."}, "ExitCodeError=ERROR"},
         {"IN command the interpreter does not know", {"INCommand=NOSUCH", "INCommand=IN2"}, {}, "",
-         "An exit code of 1 was reported while attempting to execute an IN command.", "ExitCodeError=ERROR"},
+         {"An exit code of 1 was reported", "IN command."}, "ExitCodeError=ERROR"},
         {"program ends with exit code 3", {"INCommand=IN1", "OUTCommand=OUT1"}, {{"PROBE_GO", "3"}},
-         "IN1.EXE GO.EXE ", "An exit code of 3 was reported while attempting to execute the selected program.",
+         "IN1.EXE GO.EXE ", {"An exit code of 3 was reported", "selected program."},
          "ExitCodeError=ERROR"},
         {"program killed by a signal", {"OUTCommand=OUT1"}, {{"PROBE_GO", "kill"}}, "GO.EXE ",
-         "An exit code of 521 was reported while attempting to execute the selected program.",
+         {"An exit code of 521 was reported", "selected program."},
          "ExitCodeError=ERROR"},
         {"program inside the batch file ends with exit code 2", {"TSRPreProgramCommand=TSR1", "OUTCommand=OUT1"},
          {{"PROBE_GO", "2"}}, "TSR1.EXE GO.EXE ",
-         "An exit code of 2 was reported while attempting to execute the selected program.",
+         {"An exit code of 2 was reported", "selected program."},
          "ExitCodeError=ERROR"},
         {"OUT command fails", {"OUTCommand=OUT1"}, {{"PROBE_OUT1", "3"}}, "GO.EXE OUT1.EXE ",
-         "An exit code of 3 was reported while attempting to execute an OUT command.", "ExitCodeError=ERROR"},
+         {"An exit code of 3 was reported", "OUT command."}, "ExitCodeError=ERROR"},
         {"program without the execute bit", {"ProgramName=NOEXEC.EXE", "OUTCommand=OUT1"}, {}, "",
-         "An error code of 5 was reported while attempting to execute the selected program.",
+         {"An error code of 5 was reported", "selected program."},
          "ExecError=ERROR"},
         {"program command line over 255 characters",
          {"UseAlternateEXELaunchDirectory=YES", "AlternateEXELaunchDrive=C:",
           "AlternateEXELaunchDirectory=\\WORK", "ProgramDirectory=" + longDirectory,
           "Parameters=" + std::string(130, 'P')},
-         {}, "", "An error code of 11 was reported while attempting to execute the selected program.",
+         {}, "", {"An error code of 11 was reported", "selected program."},
          "ExecError=ERROR"},
         {"program that is a directory", {"ProgramName=DIRPROG.EXE"}, {}, "",
-         "The program name you specified does not exist!", "Error=ERROR"},
+         {"The program name you specified does not exist!"}, "Error=ERROR"},
         {"program file missing", {"ProgramName=NONE.EXE", "INCommand=IN1"}, {}, "",
-         "The program name you specified does not exist!", "Error=ERROR"},
+         {"The program name you specified does not exist!"}, "Error=ERROR"},
         {"alternate launch directory missing", {"UseAlternateEXELaunchDirectory=YES",
           "AlternateEXELaunchDrive=C:", "AlternateEXELaunchDirectory=\\NONE"}, {}, "",
-         "The alternate launch directory does not exist", "Error=ERROR"},
+         {"The alternate launch directory does not exist"}, "Error=ERROR"},
         {"parent directory missing after the OUT commands", {"OUTCommand=OUT1", "ProgramParentDirectory=\\NONE"},
-         {}, "GO.EXE OUT1.EXE ", "The parent program directory does not exist", "Error=ERROR"},
+         {}, "GO.EXE OUT1.EXE ", {"The parent program directory does not exist"}, "Error=ERROR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +275,7 @@ TEST_F(LaunchTest, FailingChildEndsTheLaunchWithItsMessage) {
         Settings(c.settings);
         ProcessorRun run = Launch(c.environment);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(run.Shows(c.message)) << run.screenLog;
+        for (const std::string& piece : c.shown) EXPECT_TRUE(run.Shows(piece)) << piece << "\n" << run.screenLog;
         EXPECT_EQ(SignalFile(), kNoFailure + c.signalLine + "\r\n");
         std::string log = ProbeLog(), ran;
         for (size_t at = 0; at < log.size(); at = log.find('\n', at) + 1) {
