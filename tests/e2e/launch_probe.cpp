@@ -6,8 +6,9 @@
 // there whose name ends in ".BAT" or ".SWF" (ATTRIBUTES: the DOS attribute text kept with it).
 // What it does then comes from the variable PROBE_<BASE> (BASE: its name up to the first dot,
 // upper case): a number is its exit code; "kill" ends it by SIGKILL; "pause" prints
-// "NAME is waiting", reads a line from standard input and exits 0. It always prints
-// "NAME ran" first.
+// "NAME is waiting", reads a line from standard input and exits 0; "term-grandparent" sends
+// SIGTERM to the process that started its parent (the processor, when a command processor
+// runs it) and exits 0. It always prints "NAME ran" first.
 #include <dirent.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 #include <string>
 
@@ -50,6 +52,19 @@ void ListRunFiles(std::ofstream& log, const std::string& directory) {
     closedir(dir);
 }
 
+// The parent of process `pid`, from /proc; 0 when unknown.
+pid_t ParentOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +91,11 @@ int main(int argc, char** argv) {
 
     std::string action = Variable("PROBE_" + base);
     if (action == "kill") std::raise(SIGKILL);
+    if (action == "term-grandparent") {
+        pid_t grandparent = ParentOf(getppid());
+        if (grandparent > 1) kill(grandparent, SIGTERM);
+        return 0;
+    }
     if (action == "pause") {
         std::cout << name << " is waiting" << std::endl;
         std::string line;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -164,6 +166,17 @@ TEST_F(LaunchTest, LaunchBatchFileIsHiddenReadOnlyWhileItRunsAndGoneAfter) {
     size_t first = log.find(".BAT 0x3");
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_NE(log.find(".BAT 0x3", first + 1), std::string::npos) << log;
+    EXPECT_TRUE(LeftOver().empty());
+}
+
+TEST_F(LaunchTest, TerminationWhileTheBatchFileRunsWaitsUntilItIsGone) {
+    Probe("APP/GO.EXE");
+    Probe("APP/TSR1.EXE");
+    Settings({"TSRPreProgramCommand=TSR1", "OUTCommand=TSR1"});
+    ProcessorRun run = Launch({{"PROBE_GO", "term-grandparent"}});
+    EXPECT_EQ(run.signal, SIGTERM);
+    EXPECT_EQ(ProbeLog().find("GO.EXE", ProbeLog().find("GO.EXE") + 1), std::string::npos) << ProbeLog();
+    EXPECT_NE(ProbeLog().find("GO.EXE"), std::string::npos) << ProbeLog();
     EXPECT_TRUE(LeftOver().empty());
 }
 
