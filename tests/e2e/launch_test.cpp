@@ -128,6 +128,7 @@ TEST_F(LaunchTest, ChildrenRunInOrderWithTheirCommandLinesAndDirectories) {
          "GO.EXE cwd=" + app + " args=\n"},
         {"switches off: lists unused", {"UseINCommands=NO", "INCommand=IN1", "UseOUTCommands=NO", "OUTCommand=OUT1"},
          "GO.EXE cwd=" + app + " args=\n"},
+        {"decompress only: nothing runs", {"CompressDecompressOnly=YES", "INCommand=IN1"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
