@@ -2,6 +2,8 @@
 // run_steps.h): each does the least its place in the sequence allows.
 #include "processor/core/run_steps.h"
 
+#include "processor/core/sequences.h"
+
 namespace core {
 
 // "AUTO" stays as it is and acts as not "YES" until detection is built.
