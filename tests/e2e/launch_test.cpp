@@ -297,6 +297,10 @@ TEST_F(LaunchTest, FailingChildEndsTheLaunchWithItsMessage) {
         }
         EXPECT_EQ(ran, c.ran);
         EXPECT_TRUE(LeftOver().empty());
+        if (c.ran.empty() && c.signalLine == "ExitCodeError=ERROR") {
+            std::string terminal = run.standardOutput + run.standardError;
+            EXPECT_NE(terminal.find("Bad command or file name"), std::string::npos) << terminal;
+        }
     }
 }
 
