@@ -33,18 +33,6 @@ bool NamesDevice(std::string_view target, std::string_view device) {
     return EqualsIgnoreCase(target, device);
 }
 
-std::vector<std::string> SplitWords(std::string_view text) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i])) ++i;
-        size_t start = i;
-        while (i < text.size() && !IsBlank(text[i])) ++i;
-        if (i > start) words.emplace_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
 std::vector<std::string> SplitParameters(std::string_view text) {
     std::vector<std::string> words;
     auto isDelimiter = [](char c) { return IsBlank(c) || c == ',' || c == ';' || c == '='; };

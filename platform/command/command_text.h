@@ -30,8 +30,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Whether a redirection target names `device` ("NUL", "NUL:", "nul").
 bool NamesDevice(std::string_view target, std::string_view device);
 
-// Splits at blanks and tabs, dropping empty words.
-std::vector<std::string> SplitWords(std::string_view text);
 // Splits at blanks, tabs, ',', ';' and '=', dropping empty words.
 std::vector<std::string> SplitParameters(std::string_view text);
 // The commands of a pipeline, in order (one for a line without '|'), each as written.
