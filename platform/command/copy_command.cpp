@@ -54,11 +54,6 @@ std::string GlueJoins(std::string_view args) {
     return glued;
 }
 
-bool IsDirectory(std::string_view path) {
-    uint8_t attributes = 0;
-    return dos::GetAttributes(path, &attributes) == dos::kOk && (attributes & dos::kAttrDirectory);
-}
-
 bool NamesDirectory(std::string_view spec) {
     return spec.empty() || spec.back() == '\\' || spec.back() == '/' || spec.back() == ':' || IsDirectory(spec);
 }

@@ -94,8 +94,7 @@ std::string WideItem(const dos::FindData& entry) {
 
 // The directory to list and the name pattern, from DIR's parameter.
 void ResolveTarget(std::string_view spec, std::string* directory, std::string* pattern) {
-    uint8_t attributes = 0;
-    if (spec.empty() || (dos::GetAttributes(spec, &attributes) == dos::kOk && (attributes & dos::kAttrDirectory))) {
+    if (spec.empty() || IsDirectory(spec)) {
         *directory = spec.empty() ? "." : std::string(spec);
         *pattern = "*.*";
         return;

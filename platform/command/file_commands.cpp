@@ -42,11 +42,6 @@ std::vector<std::string> MatchingFiles(std::string_view pattern) {
     return paths;
 }
 
-bool IsDirectory(std::string_view path) {
-    uint8_t attributes = 0;
-    return dos::GetAttributes(path, &attributes) == dos::kOk && (attributes & dos::kAttrDirectory);
-}
-
 bool MatchesEveryName(std::string_view pattern) {
     std::string_view name = SplitAtLastSeparator(pattern).name;
     return name == "*.*" || name == "*" || name == "????????.???";

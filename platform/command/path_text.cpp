@@ -1,6 +1,8 @@
 // The pieces of DOS paths and file names (see path_text.h).
 #include "platform/command/path_text.h"
 
+#include "platform/dos/dos.h"
+
 namespace command {
 namespace {
 
@@ -43,6 +45,11 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
 }
 
 bool HasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+bool IsDirectory(std::string_view path) {
+    uint8_t attributes = 0;
+    return dos::GetAttributes(path, &attributes) == dos::kOk && (attributes & dos::kAttrDirectory);
+}
 
 std::string ApplyRenamePattern(std::string_view pattern, std::string_view oldName) {
     NameParts patternParts = SplitNameAndExtension(pattern);

@@ -1,5 +1,6 @@
 // The pieces of DOS paths and file names as the file commands (DIR, COPY, DEL, REN, FOR, TYPE)
-// and the program search take them apart and put them together.
+// and the program search take them apart and put them together, and whether a path names a
+// directory.
 //
 // - A path is split after its last '\', '/' or the ':' of a drive ("C:X" is the directory "C:"
 //   and the name "X"); the directory part keeps its separator.
@@ -32,6 +33,9 @@ NameParts SplitNameAndExtension(std::string_view fileName);
 std::string JoinPath(std::string_view directory, std::string_view name);
 
 bool HasWildcards(std::string_view text);
+
+// Whether a DOS path names an existing directory.
+bool IsDirectory(std::string_view path);
 
 std::string ApplyRenamePattern(std::string_view pattern, std::string_view oldName);
 

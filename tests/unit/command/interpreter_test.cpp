@@ -1,6 +1,7 @@
 // COMMAND.COM run as a real process over temporary drives: command lines after /C, batch files,
-// exit codes, messages, redirection and Ctrl-C. The stand-in program PROBE.EXE (C:\BIN, on
-// PATH) prints its arguments and working directory and exits with its first argument.
+// exit codes and ERRORLEVEL, messages, redirection and pipes, the built-in commands and Ctrl-C.
+// The stand-in program PROBE.EXE (C:\BIN, on PATH) prints its arguments and working directory
+// and exits with its first argument ("PROBE read" copies its input instead).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -412,6 +413,9 @@ TEST_F(CommandInterpreter, BatchFilesSeeDosBehaviour) {
          "        1 file(s) copied\r\nbeta\r\n", "", 0},
         {"COPY joins with +", {"COPY DATA\\A.TXT + DATA\\B.TXT J.TXT", "TYPE J.TXT"}, "", "",
          "DATA\\A.TXT\r\nDATA\\B.TXT\r\n        1 file(s) copied\r\nalpha\r\nbeta\r\n", "", 0},
+        {"COPY A+B with no destination appends to A",
+         {"COPY DATA\\B.TXT X.TXT >NUL", "COPY X.TXT+DATA\\A.TXT", "TYPE X.TXT"}, "", "",
+         "X.TXT\r\nDATA\\A.TXT\r\n        1 file(s) copied\r\nbeta\r\nalpha\r\n", "", 0},
         {"COPY a pattern", {"MD W", "COPY DATA\\*.TXT W", "DIR /B W"}, "", "",
          "DATA\\A.TXT\r\nDATA\\B.TXT\r\n        2 file(s) copied\r\nA.TXT\r\nB.TXT\r\n", "", 0},
         {"COPY onto itself", {"COPY DATA\\B.TXT DATA"}, "", "", "        0 file(s) copied\r\n",
