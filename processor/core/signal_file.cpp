@@ -12,17 +12,42 @@ namespace {
 
 constexpr uint8_t kAtRest = dos::kAttrReadOnly | dos::kAttrHidden;
 
+// A name-carrying key and the one form of value a DECOMPRESS run writes for it: a directory or
+// base of this run, then a tag, a number of hexadecimal digits and an extension. The COMPRESS
+// run removes the files named here, and the signal file sits in the shared home directory, so
+// a value of any other form (another directory, another program's files, a host drive) is
+// ignored.
 struct PathKey {
     std::string_view key;
     std::string RunContext::*field;
+    std::string RunContext::*base;
+    std::string_view tag;
+    size_t hexDigits;
+    std::string_view extension;
 };
 
 constexpr PathKey kPathKeys[] = {
-    {"ProgramNumberFile=", &RunContext::programNumberPath},
-    {"UserNumberFile=", &RunContext::userNumberPath},
-    {"SelectiveExclusionSignalFile=", &RunContext::exclusionListPath},
-    {"SelectiveExtractionSignalFile=", &RunContext::extractionListPath},
+    {"ProgramNumberFile=", &RunContext::programNumberPath, &RunContext::programBase, ".P", 2, ""},
+    {"UserNumberFile=", &RunContext::userNumberPath, &RunContext::programBase, ".U", 2, ""},
+    {"SelectiveExclusionSignalFile=", &RunContext::exclusionListPath, &RunContext::homeDirectory, "", 8, ".SCF"},
+    {"SelectiveExtractionSignalFile=", &RunContext::extractionListPath, &RunContext::homeDirectory, "", 8, ".SXF"},
 };
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// `value` (upper case) is exactly base + tag + the hexadecimal digits + extension.
+bool HasRunForm(const RunContext& context, const PathKey& entry, std::string_view value) {
+    const std::string& base = context.*entry.base;
+    if (base.empty() || !value.starts_with(base)) return false;
+    value.remove_prefix(base.size());
+    if (!value.starts_with(entry.tag)) return false;
+    value.remove_prefix(entry.tag.size());
+    if (value.size() != entry.hexDigits + entry.extension.size()) return false;
+    for (size_t i = 0; i < entry.hexDigits; ++i) {
+        if (!IsHexDigit(value[i])) return false;
+    }
+    return value.substr(entry.hexDigits) == entry.extension;
+}
 
 }  // namespace
 
@@ -73,7 +98,7 @@ bool ReadSignalFile(RunContext& context) {
             for (const PathKey& entry : kPathKeys) {
                 if (!trimmed.starts_with(entry.key)) continue;
                 std::string value = UpperCase(std::string_view(trimmed).substr(entry.key.size()));
-                if (!value.empty()) context.*entry.field = value;
+                if (HasRunForm(context, entry, value)) context.*entry.field = value;
                 break;
             }
         }
