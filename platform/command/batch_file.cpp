@@ -66,7 +66,7 @@ bool BatchFile::JumpToLabel(std::string_view label) {
     std::string line;
     while (ReadLine(&line)) {
         std::string word = LabelOf(line);
-        if (!word.empty() && EqualsIgnoreCase(word, label)) return true;
+        if (!word.empty() && dos::AsciiEqualsIgnoringCase(word, label)) return true;
     }
     return false;
 }

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/ascii_text.h"
+
 namespace command {
 
 bool IsBlank(char c);
 std::string_view TrimLeft(std::string_view text);
 std::string_view Trim(std::string_view text);
-std::string ToUpper(std::string_view text);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // Splits at blanks and tabs, dropping empty words.
 std::vector<std::string> SplitWords(std::string_view text);

@@ -10,7 +10,7 @@ namespace {
 
 bool IsDevice(std::string_view target, std::string_view device) {
     if (!target.empty() && target.back() == ':') target.remove_suffix(1);
-    return EqualsIgnoreCase(target, device);
+    return dos::AsciiEqualsIgnoringCase(target, device);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 
 #include <string_view>
 
+#include "platform/dos/ascii_text.h"
+#include "platform/dos/text_lines.h"
 #include "processor/core/run_files.h"
 #include "processor/core/runtime_failure.h"
-#include "processor/core/text_lines.h"
 
 namespace core {
 namespace {
@@ -91,13 +92,16 @@ bool ReadSignalFile(RunContext& context) {
     {
         dos::File file;
         CheckDos(dos::OpenFile(path, dos::Access::kRead, &file), "open signal file");
-        TextLineReader reader(file);
+        dos::TextLineReader reader(file);
         std::string line;
-        while (reader.ReadLine(&line)) {
-            std::string trimmed = TrimControls(line);
+        for (;;) {
+            bool got = false;
+            CheckDos(reader.ReadLine(&line, &got), "read signal file");
+            if (!got) break;
+            std::string_view trimmed = dos::TrimControls(line);
             for (const PathKey& entry : kPathKeys) {
                 if (!trimmed.starts_with(entry.key)) continue;
-                std::string value = UpperCase(std::string_view(trimmed).substr(entry.key.size()));
+                std::string value = dos::AsciiUpper(trimmed.substr(entry.key.size()));
                 if (HasRunForm(context, entry, value)) context.*entry.field = value;
                 break;
             }
