@@ -41,7 +41,7 @@ Error GetCurrentDirectory(char drive, std::string* directory) {
     detail::NamespaceState& state = detail::State();
     if (drive == 0) drive = state.currentDrive;
     if (!detail::FindDrive(drive)) return kErrInvalidDrive;
-    *directory = detail::AsciiUpper(detail::JoinDosPath(drive, state.currentDirectory[detail::DriveIndex(drive)]));
+    *directory = AsciiUpper(detail::JoinDosPath(drive, state.currentDirectory[detail::DriveIndex(drive)]));
     return kOk;
 }
 
@@ -51,7 +51,7 @@ Error SetCurrentDrive(char drive) {
     const detail::Drive* mapped = detail::FindDrive(drive);
     if (!mapped) return kErrInvalidDrive;
     detail::NamespaceState& state = detail::State();
-    state.currentDrive = detail::AsciiUpper(drive);
+    state.currentDrive = AsciiUpper(drive);
     std::string host = detail::CurrentHostDirectory(drive);
     if (host.empty() || chdir(host.c_str()) != 0) {
         state.currentDirectory[detail::DriveIndex(drive)].clear();

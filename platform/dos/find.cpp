@@ -64,14 +64,14 @@ Error Finder::First(std::string_view pattern, uint8_t searchAttributes, FindData
 
     std::map<std::string, int> caseFolded;
     for (const std::string& name : all) {
-        std::string key = detail::AsciiUpper(name);
+        std::string key = AsciiUpper(name);
         while (!key.empty() && key.back() == '.') key.pop_back();
         ++caseFolded[key];
     }
     if (!namePattern.empty()) {
         for (const std::string& name : all) {
             if (!MatchesWildcard(namePattern, name)) continue;
-            std::string key = detail::AsciiUpper(name);
+            std::string key = AsciiUpper(name);
             while (!key.empty() && key.back() == '.') key.pop_back();
             state->names.push_back(name);
             state->collides.push_back(caseFolded[key] > 1);

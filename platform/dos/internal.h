@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/ascii_text.h"
 #include "platform/dos/dos.h"
 
 namespace dos::detail {
@@ -58,8 +59,6 @@ struct DosPath {
 Error ParseDosPath(std::string_view path, DosPath* parsed);
 // "C:\NAME\NAME" in the names' own case.
 std::string JoinDosPath(char drive, const std::vector<std::string>& names);
-char AsciiUpper(char c);
-std::string AsciiUpper(std::string_view text);
 
 // ---- Host lookup (name_lookup.cpp) ---------------------------------------------------------
 

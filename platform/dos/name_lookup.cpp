@@ -119,11 +119,7 @@ Error CheckContained(const Location& location, Use use) {
 
 bool SameDosName(std::string_view hostName, std::string_view wanted) {
     while (!hostName.empty() && hostName.back() == '.') hostName.remove_suffix(1);
-    if (hostName.size() != wanted.size()) return false;
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        if (AsciiUpper(hostName[i]) != AsciiUpper(wanted[i])) return false;
-    }
-    return true;
+    return AsciiEqualsIgnoringCase(hostName, wanted);
 }
 
 Error Locate(std::string_view path, Use use, Location* location) {

@@ -9,14 +9,6 @@
 namespace dos {
 namespace detail {
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string AsciiUpper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = AsciiUpper(c);
-    return upper;
-}
-
 std::string JoinDosPath(char drive, const std::vector<std::string>& names) {
     std::string path{AsciiUpper(drive), ':', '\\'};
     for (size_t i = 0; i < names.size(); ++i) {
@@ -68,7 +60,7 @@ Error ParseDosPath(std::string_view path, DosPath* parsed) {
 Error FullPath(std::string_view path, std::string* full) {
     detail::DosPath parsed;
     if (Error error = detail::ParseDosPath(path, &parsed)) return error;
-    *full = detail::AsciiUpper(detail::JoinDosPath(parsed.drive, parsed.names));
+    *full = AsciiUpper(detail::JoinDosPath(parsed.drive, parsed.names));
     return kOk;
 }
 

@@ -24,7 +24,7 @@ bool MatchesPart(std::string_view pattern, std::string_view part) {
             if (at < part.size()) ++at;
             continue;
         }
-        if (at >= part.size() || detail::AsciiUpper(part[at]) != detail::AsciiUpper(c)) return false;
+        if (at >= part.size() || AsciiUpper(part[at]) != AsciiUpper(c)) return false;
         ++at;
     }
     return at == part.size();

@@ -1,8 +1,6 @@
 // The mode dispatch and the DECOMPRESS and COMPRESS sequences.
 #include "processor/core/sequences.h"
 
-#include <cstdlib>
-
 #include "processor/core/directories.h"
 #include "processor/core/reporting.h"
 #include "processor/core/run_end.h"
@@ -10,6 +8,7 @@
 #include "processor/core/run_files.h"
 #include "processor/core/signal_file.h"
 #include "processor/core/startup.h"
+#include "processor/textui/run_ended.h"
 #include "processor/textui/textui.h"
 
 namespace core {
@@ -32,7 +31,7 @@ void RunDecompressSequence(RunContext& context) {
     ChangeToProgramDirectory(context);
     if (context.runsProgram) LaunchProgram(context);
     RemoveRunFile(context.instancePath);
-    std::exit(0);
+    throw textui::RunEnded(0);
 }
 
 void RunCompressSequence(RunContext& context) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/dos/ascii_text.h"
 #include "processor/zip/zip_compress.h"
 #include "processor/zip/zip_engine.h"
 #include "processor/zip/zip_format.h"
@@ -40,14 +41,8 @@ std::string Backslashed(std::string name) {
 
 // A member name in the form names are compared in: '\\' separators, upper case.
 std::string ComparableName(std::string name) {
-    for (char& c : name) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : name) c = c == '/' ? '\\' : dos::AsciiUpper(c);
     return name;
-}
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
 }
 
 // A member name that names something outside the tree it was taken from.
@@ -99,7 +94,7 @@ std::string HostCaseDirectory(const std::string& directory) {
             std::string host = HostFileOf(result + component);
             size_t slash = host.find_last_of('/');
             std::string hostName = slash == std::string::npos ? host : host.substr(slash + 1);
-            if (SameTextIgnoringCase(hostName, component)) component = hostName;
+            if (dos::AsciiEqualsIgnoringCase(hostName, component)) component = hostName;
         }
         result += component;
         if (end < directory.size()) result += '\\';
