@@ -32,6 +32,17 @@ struct Finder::State {
     uint8_t searchAttributes = 0;
 };
 
+namespace {
+
+// The form under which names that one DOS name reaches are the same.
+std::string FoldedKey(const std::string& name) {
+    std::string key = detail::AsciiUpper(name);
+    while (!key.empty() && (key.back() == '.' || key.back() == ' ')) key.pop_back();
+    return key;
+}
+
+}  // namespace
+
 Finder::Finder() = default;
 Finder::~Finder() = default;
 Finder::Finder(Finder&&) noexcept = default;
@@ -47,7 +58,7 @@ Error Finder::First(std::string_view pattern, uint8_t searchAttributes, FindData
     if (directoryPart.size() == 2) directoryPart += '.';  // "C:" is C:'s current directory
 
     detail::Location location;
-    if (Error error = detail::Locate(directoryPart, detail::Use::kRead, &location)) return error;
+    if (Error error = detail::Locate(directoryPart, &location)) return error;
     if (!location.Complete()) return kErrPathNotFound;
     DIR* dir = opendir(location.host.c_str());
     if (!dir) return errno == EACCES ? Error{kErrAccessDenied} : Error{kErrPathNotFound};
@@ -64,17 +75,13 @@ Error Finder::First(std::string_view pattern, uint8_t searchAttributes, FindData
 
     std::map<std::string, int> caseFolded;
     for (const std::string& name : all) {
-        std::string key = detail::AsciiUpper(name);
-        while (!key.empty() && key.back() == '.') key.pop_back();
-        ++caseFolded[key];
+        ++caseFolded[FoldedKey(name)];
     }
     if (!namePattern.empty()) {
         for (const std::string& name : all) {
             if (!MatchesWildcard(namePattern, name)) continue;
-            std::string key = detail::AsciiUpper(name);
-            while (!key.empty() && key.back() == '.') key.pop_back();
             state->names.push_back(name);
-            state->collides.push_back(caseFolded[key] > 1);
+            state->collides.push_back(caseFolded[FoldedKey(name)] > 1);
         }
     }
     state_ = std::move(state);
@@ -90,7 +97,7 @@ Error Finder::Next(FindData* found) {
         std::string host = state_->directory + (state_->directory.back() == '/' ? "" : "/") + name;
         struct stat st;
         if (lstat(host.c_str(), &st) != 0) continue;
-        uint8_t attributes = detail::HostAttributes(host, st);
+        uint8_t attributes = detail::HostAttributes(host, -1, st);
         if (state_->collides[index] || name.find('\\') != std::string::npos) attributes |= kAttrSystem;
         if ((attributes & kSelective & ~state_->searchAttributes) != 0) continue;
         found->attributes = attributes;
