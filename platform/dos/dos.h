@@ -20,9 +20,9 @@
 //   making a directory of or setting attributes of a device name fails with 5; FileExists
 //   says yes for a device in an existing directory (so "IF EXIST DIR\NUL" works).
 // - New names: a file or directory name holding * ? " < > | : or a control character is
-//   refused with 3 (path not found), as DOS refuses it when creating; looking such a name up
-//   simply finds nothing (2 or 3). Trailing blanks and dots of every name are dropped, as DOS
-//   drops them: "FOO " and "FOO." both name FOO.
+//   refused with 3 (path not found), as DOS refuses it when creating (a host name that
+//   already holds one is still reached as it is). Trailing blanks and dots of every name are
+//   dropped, as DOS drops them: "FOO " and "FOO." both name FOO.
 // - Bytes above 127: host names are UTF-8 and pass through as they are, so a DOS name is a
 //   UTF-8 string too. Lookups, find first/next and wildcards compare ASCII letters without
 //   case and every other character byte for byte (no Unicode case folding or normalisation:
