@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dos::MakeDirectory("C:\\OUT");
         if (dos::ChangeDirectory("C:\\OUT") == 0) {
             zip::ZipSetOption(engine, zip::OptExtractPaths);
-            engine.callbacks.onMemberExtracted = [](const zip::ZipMember&, const std::string&, zip::ZipError) {
+            zip::ZipSetOnMemberExtracted(engine, [](const zip::ZipMember&, const std::string&, zip::ZipError) {
                 return true;
-            };
+            });
             zip::ZipExtract(engine, {});
             dos::ChangeDirectory("C:\\");
         }
