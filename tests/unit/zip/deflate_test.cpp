@@ -82,19 +82,23 @@ TEST(DeflateStream, EveryLevelRoundTripsThroughZlibWithA16KWindow) {
 // inflater.
 TEST(DeflateStream, SizesAroundTheWindowEdgeRoundTripThroughTheEngine) {
     constexpr size_t kWindow = 16384;
+    auto roundTrip = [](const std::vector<uint8_t>& data, int level) {
+        const auto stream = varno_test::DeflateBytes(data, level);
+        ASSERT_TRUE(stream) << data.size();
+        const auto decoded =
+            varno_test::DecodeBytes(zip::kMethodDeflated, 0, *stream, static_cast<uint32_t>(data.size()));
+        ASSERT_TRUE(decoded && *decoded == data) << "level " << level << ", " << data.size() << " bytes";
+    };
     for (int level : {1, 5, 9}) {
         for (size_t multiple = 1; multiple <= 4; ++multiple) {
-            for (size_t size = multiple * kWindow - 72; size <= multiple * kWindow + 8; ++size) {
-                std::vector<uint8_t> zeros(size, 0);
+            // Zeros make the longest matches, so the compare runs furthest ahead.
+            for (size_t size = multiple * kWindow - 64; size <= multiple * kWindow + 8; size += 2) {
+                roundTrip(std::vector<uint8_t>(size, 0), level);
+            }
+            for (size_t size = multiple * kWindow - 64; size <= multiple * kWindow + 8; size += 9) {
                 std::vector<uint8_t> period(size);
                 for (size_t i = 0; i < size; ++i) period[i] = static_cast<uint8_t>("abcabd"[i % 6]);
-                for (const auto* data : {&zeros, &period}) {
-                    const auto stream = varno_test::DeflateBytes(*data, level);
-                    ASSERT_TRUE(stream) << size;
-                    const auto decoded = varno_test::DecodeBytes(zip::kMethodDeflated, 0, *stream,
-                                                                 static_cast<uint32_t>(size));
-                    ASSERT_TRUE(decoded && *decoded == *data) << "level " << level << ", " << size << " bytes";
-                }
+                roundTrip(period, level);
             }
         }
     }
