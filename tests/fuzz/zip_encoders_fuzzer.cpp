@@ -5,29 +5,21 @@
 // stream must be the input, byte for byte. (Stored members are the input itself.)
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/dos/dos.h"
 #include "processor/zip/implode.h"
+#include "tests/fuzz/fuzz_drive.h"
 #include "tests/support/encoder_round_trip.h"
 
 namespace {
 
 using varno_test::Bytes;
 
-// A drive C: of our own under the temporary directory, made once and made current, so the
-// implode encoder's spill file lands there.
+// The fuzz target's own drive C:, made once.
 const std::string& DriveRoot() {
-    static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zip-encoders-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        setenv("VARNO_DRIVES", ("C=" + pattern).c_str(), 1);
-        dos::ResetNamespace();
-        if (dos::SetCurrentDrive('C') != 0) std::abort();
-        return pattern;
-    }();
+    static const std::string root = varno_fuzz::MakeCurrentDriveC("zip-encoders-fuzz");
     return root;
 }
 
