@@ -71,6 +71,25 @@ struct Figures {
     }
 };
 
+// The text of the last error box a run showed, its lines joined.
+std::string ErrorBoxText(const varno_test::ProcessorRun& run) {
+    const std::string border = "\u2502";  // the box's side
+    size_t at = run.screenLog.rfind(" Error! ");
+    std::string text;
+    while (at != std::string::npos && (at = run.screenLog.find('\n', at)) != std::string::npos) {
+        size_t end = run.screenLog.find('\n', ++at);
+        std::string line = run.screenLog.substr(at, end - at);
+        size_t left = line.find(border), right = line.rfind(border);
+        if (left == std::string::npos || left == right) break;
+        std::string inside = line.substr(left + border.size(), right - left - border.size());
+        inside.erase(0, inside.find_first_not_of(' '));
+        inside.erase(inside.find_last_not_of(' ') + 1);
+        if (inside == "Ok") break;
+        if (!inside.empty()) text += (text.empty() ? "" : " ") + inside;
+    }
+    return text;
+}
+
 // The busy refusals a starting user may meet; anything else is a fault.
 std::string BusyRefusal(const varno_test::ProcessorRun& run) {
     if (run.Shows("This program is currently being compressed.")) return "7/8 being compressed";
@@ -122,7 +141,7 @@ protected:
                                                    " signal " + std::to_string(start.signal));
             if (varno_test::ReadHostFile(Host("V/" + signal)).find("Error=") != std::string::npos) {
                 std::string refusal = BusyRefusal(start);
-                if (refusal.empty()) figures.Fault("start refused: " + start.screenLog);
+                if (refusal.empty()) figures.Fault("start refused: " + ErrorBoxText(start));
                 else figures.Refused(refusal);
                 continue;
             }
@@ -136,7 +155,7 @@ protected:
             varno_test::ProcessorRun end = varno_test::RunVarnoProcessor(arguments, {}, scratch);
             if (end.exitCode != 0) figures.Fault("COMPRESS ended with " + std::to_string(end.exitCode));
             if (varno_test::ReadHostFile(Host("V/" + signal)).find("Error=") != std::string::npos) {
-                figures.Fault("COMPRESS refused: " + end.screenLog);
+                figures.Fault("COMPRESS refused: " + ErrorBoxText(end));
             }
         }
     }

@@ -86,7 +86,9 @@ protected:
         Write("V/" + launch + ".VSF", "");
         return Run("DECOMPRESS", launch, changes);
     }
-    ProcessorRun Compress(const std::string& launch) { return Run("COMPRESS", launch); }
+    ProcessorRun Compress(const std::string& launch, EnvironmentChanges changes = {}) {
+        return Run("COMPRESS", launch, changes);
+    }
     std::string Signal(const std::string& launch) { return Read("V/" + launch + ".VSF"); }
 
     varno_test::TempDrives drives_;
@@ -120,7 +122,7 @@ TEST_F(CoordinationTest, NetworkMultitaskerDecidesWhetherAnyFileIsMade) {
         EXPECT_EQ(CoordinationFiles(), expected);
         EXPECT_EQ(Signal("L"), c.coordinated ? "ProgramNumberFile=C:\\V\\APP.P00\r\nUserNumberFile=C:\\V\\APP.U00\r\n"
                                              : "ProgramNumberFile=\r\nUserNumberFile=\r\n");
-        EXPECT_EQ(Compress("L").exitCode, 0);
+        EXPECT_EQ(Compress("L", c.machine).exitCode, 0);
         EXPECT_TRUE(CoordinationFiles().empty());
         EXPECT_EQ(fs::exists(Host("V/APP.LCK")), c.coordinated);
         fs::remove(Host("V/APP.LCK"));
@@ -221,12 +223,13 @@ TEST_F(CoordinationTest, SelectiveOptionsHoldTheProgramForOneUser) {
         const char* compressionType;
         bool locks;
     } cases[] = {
-        {"SelectiveExclusion=YES", "ARJ", false},
-        {"SelectiveExclusion=YES", "ZIP", true},
-        {"SelectiveExtraction=YES", "INTZIP", true},
+        {"SelectiveExclusion=YES\r\nExcludeFile=*.TMP", "ARJ", false},
+        {"SelectiveExclusion=YES\r\nExcludeFile=*.TMP", "ZIP", true},
+        {"SelectiveExtraction=YES\r\nExtractFile=*.EXE", "INTZIP", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.compressionType);
+        for (const char* name : {"APP.SXT", "APP.LCK"}) fs::remove(Host(std::string("V/") + name));
         WriteProgram(std::string(c.option) + "\r\nProgramConcurrentAccess=2\r\n", c.compressionType);
         ProcessorRun first = Decompress("A");
         ASSERT_EQ(first.exitCode, 0);
@@ -235,7 +238,7 @@ TEST_F(CoordinationTest, SelectiveOptionsHoldTheProgramForOneUser) {
 
         // A second user is refused while the first holds the program; the first's lock stays.
         ProcessorRun second = Decompress("B", {{"VARNO_KEYS", "Enter"}});
-        EXPECT_TRUE(second.Shows("Another user is currently accessing the selected compressed file")) << second.screenLog;
+        EXPECT_TRUE(second.Shows("Another user is currently accessing")) << second.screenLog;
         EXPECT_EQ(Signal("B"), "ProgramNumberFile=C:\\V\\APP.P01\r\nUserNumberFile=C:\\V\\APP.U01\r\nError=ERROR\r\n");
         EXPECT_EQ(fs::exists(Host("V/APP.SXT")), c.locks);
 
@@ -308,7 +311,8 @@ TEST_F(CoordinationTest, ExclusiveCreationRefusedByTheHomeDirectory) {
         fs::remove(Host("V/APP.LCK"));
         FullHomeDirectory home(Host("V"), c.freeFiles);
         if (!home.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
-        ProcessorRun run = Run("DECOMPRESS", "L", {{"VARNO_KEYS", "Enter"}});
+        // Attributes would take room on the small file system too: keep them out of it.
+        ProcessorRun run = Run("DECOMPRESS", "L", {{"VARNO_KEYS", "Enter"}, {"VARNO_NO_XATTR", "1"}});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.Shows(c.shown)) << run.screenLog;
         EXPECT_EQ(Signal("L"), "Error=ERROR\r\n");

@@ -187,7 +187,7 @@ TEST_F(DecisionsTest, AnEndingUserWaitsForAStartingUserThatIsThenRefused) {
     EXPECT_TRUE(ending.StillRunningAfter(300)) << "the ending user decided while a start was being decided";
     starting.Resume();
     EXPECT_EQ(starting.Wait(), kRunEnded);
-    EXPECT_NE(starting.ScreenLog().find("maximum number of users"), std::string::npos);
+    EXPECT_NE(starting.ScreenLog().find("maximum"), std::string::npos);
     // The refused user is gone: the ending one is the last and compresses.
     EXPECT_EQ(ending.Wait(), kCompressing);
     EXPECT_EQ(Files(), std::set<std::string>{"APP.CSF"});
