@@ -62,7 +62,11 @@ Attempt TryLock(core::RunContext& context, const std::string& path, Waiter waite
 void TakeDecisionLock(core::RunContext& context, Waiter waiter) {
     if (HeldLockFile().IsOpen()) return;
     const std::string path = context.programBase + ".LCK";
-    while (TryLock(context, path, waiter) == Attempt::kTryAgain) {
+    // A name that keeps leading elsewhere than the file opened (a link planted in its place)
+    // gives no lock: the run goes on without it.
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (TryLock(context, path, waiter) != Attempt::kTryAgain) return;
     }
 }
 

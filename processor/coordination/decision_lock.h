@@ -19,8 +19,8 @@
 // after taking its numbers. An ending run always waits: it must find out whether it is last.
 //
 // When the lock file cannot be made or opened (a read-only home directory, a planted
-// directory of that name) or the file system offers no byte-range locks, the run goes on
-// without it, with the point-in-time checks alone.
+// directory or link of that name) or the file system offers no byte-range locks, the run goes
+// on without it, with the point-in-time checks alone.
 #pragma once
 
 #include "processor/core/run_context.h"

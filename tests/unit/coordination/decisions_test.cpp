@@ -279,4 +279,32 @@ TEST_F(DecisionsTest, TheCompressMarker) {
     }
 }
 
+TEST_F(DecisionsTest, AnythingPlantedInThePlaceOfTheLockFileNeitherHangsNorStopsARun) {
+    std::ofstream(Host("V/OTHER.DAT")) << "someone else's";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"directory", [&] { fs::create_directory(Host("V/APP.LCK")); }},
+        {"link to another file", [&] { fs::create_symlink("OTHER.DAT", Host("V/APP.LCK")); }},
+        {"link out of the drive", [&] { fs::create_symlink("/etc/hostname", Host("V/APP.LCK")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        User user(Log("user"), [](User&) {
+            core::RunContext context = Context();
+            coordination::TakeUserNumber(context);
+            coordination::EndStartDecision();
+            _exit(kReturned);
+        });
+        EXPECT_EQ(user.Wait(), kReturned);
+        EXPECT_TRUE(Exists("APP.U00"));
+        EXPECT_EQ(varno_test::ReadHostFile(Host("V/OTHER.DAT")), "someone else's");
+        dos::SetAttributes("C:\\V\\APP.U00", 0);
+        fs::remove(Host("V/APP.U00"));
+        fs::remove(Host("V/APP.LCK"));
+    }
+}
+
 }  // namespace
