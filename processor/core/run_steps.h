@@ -5,8 +5,8 @@
 //
 // The multi-user steps are the coordination's (processor/coordination/coordination.h).
 // The first implementations of the others (run_steps_first.cpp) do the least the sequences
-// allow: nothing is decompressed, the program is not run and nothing is compressed. The order
-// of the steps, every end path and every signal line around them are already the real ones.
+// allow: nothing is decompressed and nothing is compressed. The order of the steps, every end
+// path and every signal line around them are already the real ones.
 #pragma once
 
 #include "processor/core/run_context.h"

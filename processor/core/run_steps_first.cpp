@@ -13,9 +13,6 @@ void DecompressProgram(RunContext& context) {
     if (coordination::EnterDecompression(context)) CleanUp(context, kCleanupDecompressMarker);
 }
 
-// The program is not run yet; the launch goes on to the compress dispatch as after the run.
-void LaunchProgram(RunContext& context) { CompressDispatch(context); }
-
 // No compressor is built yet: like CompressionType NONE, nothing is compressed.
 void CompressWithArj(RunContext&) {}
 void CompressWithLha(RunContext&) {}
