@@ -61,6 +61,7 @@ enum ErrorNumber : Error {
     kErrRemoveCurrentDirectory = 16,
     kErrNotSameDevice = 17,
     kErrNoMoreFiles = 18,
+    kErrLockViolation = 33,
     kErrFileExists = 80,
     kErrShortRead = 100,   // read past the end / disk read error
     kErrShortWrite = 101,  // disk full / disk write error
@@ -179,6 +180,14 @@ Error OpenFileNoFollow(std::string_view path, File* file);
 Error CreateFile(std::string_view path, uint8_t attributes, File* file);
 // Creates a file that must not exist yet (atomic, also over NFS); 80 when it exists.
 Error CreateNewFile(std::string_view path, uint8_t attributes, File* file);
+
+// Locks `length` bytes from `offset` of an open file (the file need not be that long) against
+// every other open of it, in this process or another, on this machine and, where the file
+// system carries locks to the server (NFS, SMB), on other machines (DOS function 5Ch). The
+// lock belongs to this open file and ends when it is closed, also when the process dies. 33
+// when another open holds an overlapping lock; 1 when the file system offers no locks (as DOS
+// without file sharing loaded).
+Error LockRegion(File& file, uint64_t offset, uint64_t length);
 
 // Whether a path names an existing regular file (any case).
 bool FileExists(std::string_view path);
