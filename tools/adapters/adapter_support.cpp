@@ -1,6 +1,7 @@
 // Shared adapter helpers over the DOS layer.
 #include "tools/adapters/adapter_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,6 +43,7 @@ void Walk(const std::string& prefix, const std::vector<std::string>& patterns, b
     dos::FindData found;
     std::string pattern = DosJoin(prefix, "*.*");
     std::vector<std::string> subdirectories;
+    size_t firstFile = entries->size();
     for (dos::Error e = finder.First(pattern, dos::kAttrHidden | dos::kAttrSystem | dos::kAttrDirectory, &found);
          e == dos::kOk; e = finder.Next(&found)) {
         if (found.name == "." || found.name == "..") continue;
@@ -58,6 +60,10 @@ void Walk(const std::string& prefix, const std::vector<std::string>& patterns, b
             }
         }
     }
+    // Name order, so that runs over the same tree list it the same way.
+    std::sort(entries->begin() + static_cast<std::ptrdiff_t>(firstFile), entries->end(),
+              [](const TreeEntry& a, const TreeEntry& b) { return a.name < b.name; });
+    std::sort(subdirectories.begin(), subdirectories.end());
     for (const std::string& sub : subdirectories) {
         entries->push_back({prefix + sub + "/", true});
         Walk(prefix + sub + "/", patterns, recurse, archive, entries);

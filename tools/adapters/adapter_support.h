@@ -41,7 +41,8 @@ struct TreeEntry {
     std::string name;
     bool directory = false;
 };
-// The tree below the current directory, parents before their contents. Files are kept when
+// The tree below the current directory, parents before their contents; in each directory its
+// files in name order, then its subdirectories in name order. Files are kept when
 // their name matches one of the DOS patterns (all of them when `recurse`, only the top level
 // otherwise); directories are listed only when `recurse`. The archive being written (a DOS
 // path) is left out.
