@@ -107,9 +107,10 @@ int DeleteMembers(const Request& request) {
     if (names.empty()) Fail("no files were named for deletion", kPkzipNothingToDo);
     std::vector<ZipMember> doomed = SelectMembers(ReadZipMembers(archive, true), names, {});
     if (doomed.empty()) Fail("none of the named files is in the archive", kPkzipNothingToDo);
-    std::vector<std::string> arguments = {"zip", "-q", "-nw", "-d", archive};
-    for (const ZipMember& member : doomed) arguments.push_back(member.name);
-    return Finish(RunHostTool(arguments, Output::kPassThrough));
+    // Names go in on standard input, so that none can read as a switch.
+    std::string doomedNames;
+    for (const ZipMember& member : doomed) doomedNames += member.name + '\n';
+    return Finish(RunHostTool({"zip", "-q", "-nw", "-d", archive, "-@"}, Output::kPassThrough, &doomedNames));
 }
 
 std::vector<TreeEntry> Tree(const Request& request) {

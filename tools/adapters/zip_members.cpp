@@ -74,7 +74,10 @@ std::vector<ZipMember> SelectMembers(const std::vector<ZipMember>& members,
 std::string LiteralUnzipPattern(const std::string& name) {
     std::string pattern;
     for (char c : name) {
-        if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\') pattern += '\\';
+        // A leading '-' is escaped too, so that no member name reads as a switch.
+        if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\' || (c == '-' && pattern.empty())) {
+            pattern += '\\';
+        }
         pattern += c;
     }
     return pattern;
