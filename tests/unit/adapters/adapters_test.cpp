@@ -272,6 +272,18 @@ TEST_F(AdapterTest, ZipLinkMemberIsLeftOut) {
     EXPECT_EQ(ReadHostFile(Host("PROG/PROG.EXE")), ProgramFiles().at("PROG.EXE"));
 }
 
+// Member names that look like switches are names to zip and unzip.
+TEST_F(AdapterTest, ZipNamesLikeSwitchesStayNames) {
+    WriteHostFile(Host("PROG/-T"), "dash");
+    ASSERT_EQ(RunAdapter("PKZIP.EXE", "-m -rp C:\\ARC\\PROG.ZIP *.*").code, 0);
+    WriteHostFile(Host("HOME/SEL.SXF"), "-T\r\n");
+    ASSERT_EQ(RunAdapter("PKUNZIP.EXE", "-d C:\\ARC\\PROG.ZIP @C:\\HOME\\SEL.SXF").code, 0);
+    EXPECT_EQ(ProgramTree(), (std::map<std::string, std::string>{{"-T", "dash"}}));
+    ASSERT_EQ(RunAdapter("PKZIP.EXE", "C:\\ARC\\PROG.ZIP -d @C:\\HOME\\SEL.SXF").code, 0);
+    EXPECT_EQ(HostTool({"unzip", "-Z1", Host("ARC/PROG.ZIP")}),
+              "PROG.EXE\nREADME\nDATA/\nDATA/BIG.DAT\nDATA/Mixed.Cfg\n");
+}
+
 // ---- ARJ -----------------------------------------------------------------------------------
 
 TEST_F(AdapterTest, ArjLaunchRoundTrip) {
