@@ -93,4 +93,52 @@ TEST_F(FrontEndEditorTest, PathLongerThanItsFieldIsRefusedNotCut) {
     EXPECT_FALSE(Exists("VARNOWIN/UNTITLED.VPF"));
 }
 
+TEST_F(FrontEndEditorTest, CompressionSubDialogsFallBackAndStoreTheirChoice) {
+    UseLevel("ADVANCED");
+    Write("VARNOWIN/WORD.VPF", kWordFile);
+    auto run = RunWindow({"menu 24330", "file C:\\VARNOWIN\\WORD.VPF", "click * 205", "click COMP_ARJ 1106",
+                          "click COMP_ARJ 1", "click * 1110", "click * 205", "click COMP_PKZIP 1100",
+                          "click COMP_PKZIP 1105", "click COMP_PKZIP 1110", "click COMP_PKZIP 1", "click * 1",
+                          "answer YES", "close", "answer YES"});
+    EXPECT_TRUE(run.Logged("control 1102 radio \"-m2 switch\" checked")) << "the file's own option";
+    // PKZIP with an ARJ option in the record opens on the normal method.
+    EXPECT_TRUE(run.Logged("control 1103 radio \"en  (Normal Compression) (default)\" checked"));
+    std::string saved = Read("VARNOWIN/WORD.VPF");
+    EXPECT_NE(saved.find("CompressionType=ZIP\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("CompressionOptions=e0\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ZIPCompressionOptions=3~\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(FrontEndEditorTest, SwappingTripPointsAreCheckedAgainstTheirRange) {
+    UseLevel("ADVANCED");
+    auto run = RunWindow({"menu 24329", "set * 1101 c:\\apps\\a.exe", "click * 203", "click ADVANCEDVIF 206",
+                          "set SWAPPINGVIF 1101 655361", "set SWAPPINGVIF 1103 0", "answer OK",
+                          "set SWAPPINGVIF 1101 655360", "set SWAPPINGVIF 1103 0", "select SWAPPINGVIF 1100 Never Swap",
+                          "click SWAPPINGVIF 1", "click ADVANCEDVIF 1", "click * 1", "close", "answer YES"});
+    EXPECT_TRUE(run.Logged("box \"Validator\" none OK \"Value is not in the range 0 to 655360.\""));
+    EXPECT_TRUE(run.Logged("control 1102 edit \"c:\\apps\" disabled")) << "the parent follows its check box";
+    std::string saved = Read("VARNOWIN/UNTITLED.VPF");
+    EXPECT_NE(saved.find("ProgramSwap=NO\r\nProgramTripPoint=655360\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("INFileTripPoint=0\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(FrontEndEditorTest, ListDialogsStoreOneEntryALineAndRefuseTooLongLists) {
+    UseLevel("ADVANCED");
+    // 600 short lines: 1799 characters in the field, 2398 as the file's CR LF lines.
+    std::string tooLong = "AB";
+    for (int i = 1; i < 600; ++i) tooLong += "\\nAB";
+    auto run = RunWindow({"menu 24329", "set * 1101 c:\\apps\\a.exe", "click * 1115", "click * 204",
+                          "click SPECIAL2 1201", "check IN_OUT 1100 on", "set IN_OUT 1101 ECHO ONE\\nCD \\TWO",
+                          "set IN_OUT 1103 " + tooLong, "click IN_OUT 1", "answer OK", "set IN_OUT 1103 ",
+                          "click IN_OUT 1", "click SPECIAL2 1200", "click SELECTIVE 2", "click SPECIAL2 1",
+                          "click * 1", "close", "answer YES"});
+    EXPECT_TRUE(run.Logged("This list is longer than 2048 characters."));
+    // Selective extraction needs PKZIP: its check boxes are shown disabled.
+    EXPECT_TRUE(run.Logged("control 1100 check \"Use Selective Extraction\" disabled"));
+    std::string saved = Read("VARNOWIN/UNTITLED.VPF");
+    EXPECT_NE(saved.find("UseINCommands=YES\r\nINCommand=ECHO ONE\r\nINCommand=CD \\TWO\r\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("ApplicationType=DOS\r\n"), std::string::npos);
+}
+
 }  // namespace
