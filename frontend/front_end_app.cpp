@@ -21,6 +21,11 @@ class AboutBox : public win::Dialog {
 public:
     AboutBox() : win::Dialog(kAboutBox) {}
 
+    // The about box is centred on the screen.
+    win::Rect Placement(const win::Rect& size, const win::Rect&, int screenWidth, int screenHeight) const override {
+        return {(screenWidth - size.width) / 2, (screenHeight - size.height) / 2, size.width, size.height};
+    }
+
 protected:
     void SetUp() override { SetText(1100, kProductTitle); }
 };

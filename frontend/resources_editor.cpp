@@ -16,6 +16,7 @@ constexpr std::array<ControlResource, 14> kCommon = {{
     Edit(kEdExecutable, kPathFieldLimit, win::kLowerCase),
     Text("Parameters"),
     Edit(kEdParameters, 128),
+    Text("Application Type"),
     FirstRadio(kEdWindowsApp, "Windows App"),
     Radio(kEdDosApp, "DOS App"),
     kOk,
@@ -23,7 +24,6 @@ constexpr std::array<ControlResource, 14> kCommon = {{
     kHelp,
     Button(kEdBrowse, "Browse"),
     Button(kEdTestRun, "Test Run"),
-    Text("Application Type"),
 }};
 
 constexpr std::array<ControlResource, 1> kBeginnerNote = {{

@@ -226,6 +226,11 @@ void Dialog::Clicked(int id) {
     if (id == kIdCancel) EndDialog(kIdCancel);
 }
 
+Rect Dialog::Placement(const Rect& size, const Rect& parent, int, int) const {
+    return {parent.x + (parent.width - size.width) / 2, parent.y + (parent.height - size.height) / 2, size.width,
+            size.height};
+}
+
 std::string Dialog::ShownText(const ControlState& control) const {
     if (control.resource->style & kPassword) return std::string(control.text.size(), '*');
     return control.text;

@@ -79,6 +79,11 @@ public:
     // The text a screen or log shows for a control (a password's text masked).
     std::string ShownText(const ControlState& control) const;
 
+    // Where a back end that draws puts the dialog (`size` holds its width and height) over
+    // `parent` on a screen of `screenWidth` x `screenHeight`: the top-left corner. The default
+    // centres it over the parent.
+    virtual Rect Placement(const Rect& size, const Rect& parent, int screenWidth, int screenHeight) const;
+
 protected:
     // Puts the record into the controls.
     virtual void SetUp() {}

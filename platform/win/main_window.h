@@ -10,10 +10,6 @@
 
 namespace win {
 
-struct Rect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
 struct IconTile {
     std::string title;
     int x = 0;

@@ -70,6 +70,11 @@ struct MenuResource {
     std::span<const MenuItemResource> items;
 };
 
+// A rectangle in screen pixels.
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 // The word the UI log uses for a kind ("edit", "check", ...).
 std::string_view ControlKindWord(ControlKind kind);
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 
@@ -135,6 +136,17 @@ void ShowHelp(std::string_view dosPath, std::string_view keyword) {
     std::string host;
     if (dos::HostPath(dosPath, dos::Purpose::kRead, &host) != dos::kOk) host.clear();
     CurrentBackEnd().ShowHelp(host, keyword);
+}
+
+std::string HelpAnchor(std::string_view keyword) {
+    if (keyword.empty()) return "index";
+    std::string anchor;
+    for (char c : keyword) {
+        if (std::isalnum(static_cast<unsigned char>(c))) anchor.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        else if (!anchor.empty() && anchor.back() != '-') anchor.push_back('-');
+    }
+    while (!anchor.empty() && anchor.back() == '-') anchor.pop_back();
+    return anchor;
 }
 
 void RunMessageLoop(MainWindow& window) { CurrentBackEnd().RunMessageLoop(window); }

@@ -39,6 +39,11 @@ std::optional<std::string> ChooseFile(std::string_view caption, std::string_view
 // Opens help file `dosPath` at `keyword` (empty: its index).
 void ShowHelp(std::string_view dosPath, std::string_view keyword);
 
+// The anchor of the help document that a help keyword opens: lower case, every run of other
+// characters a "-" ("Advanced Options (Defaults)" is "advanced-options-defaults"); "index" for
+// an empty keyword.
+std::string HelpAnchor(std::string_view keyword);
+
 // Runs the main window's message loop until the window is closed.
 void RunMessageLoop(MainWindow& window);
 
