@@ -80,7 +80,10 @@ TEST_F(FrontEndEditorTest, ExecutableMustBeAFullPathWhenTheFocusMovesOn) {
 }
 
 TEST_F(FrontEndEditorTest, FileThatCannotBeFoundOpensTheEditorWithDefaults) {
-    auto run = RunWindow({"menu 24330", "file C:\\VARNOWIN\\NONE.VPF", "answer OK", "click * 2", "close", "answer YES"});
+    auto run = RunWindow({"menu 24330", "file C:\\VARNOWIN\\NONE.VPF", "answer OK", "click * 998", "click * 2",
+                          "menu 901", "close", "answer YES"});
+    EXPECT_TRUE(run.Logged("help \"C:\\VARNOWIN\\VARNOWIN.HLP\" \"Editing Files\""));
+    EXPECT_TRUE(run.Logged("help \"C:\\VARNOWIN\\VARNOWIN.HLP\" INDEX"));
     EXPECT_TRUE(run.Logged("box \"Error!\" none OK \"The file C:\\VARNOWIN\\NONE.VPF could not be found!\""));
     EXPECT_TRUE(run.Logged("control 1114 radio \"Windows App\" checked"));
 }

@@ -3,6 +3,8 @@
 
 #include "frontend/dialog_placement.h"
 #include "frontend/icon_layout.h"
+#include "platform/win/ui.h"
+#include "tests/support/host_files.h"
 
 namespace {
 
@@ -44,6 +46,23 @@ TEST(DialogPlacementTest, CentredOverTheParentAndKeptOnTheScreen) {
     for (const Case& c : cases) {
         EXPECT_EQ(frontend::PlaceOnAxis(c.dialog, c.parentStart, c.parentSize, c.screen), c.expected)
             << c.dialog << " " << c.parentStart << " " << c.parentSize;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every help keyword of the front end's dialogs opens an anchor of the help document.
+TEST(HelpDocumentTest, EveryKeywordHasItsAnchor) {
+    std::string document = varno_test::ReadHostFile(std::string(std::getenv("VARNO_SOURCE_DIR")) + "/docs/VARNOWIN.HLP.html");
+    ASSERT_FALSE(document.empty());
+    for (const char* keyword : {"", "Editing Files", "Advanced Options", "Swapping", "ARJ Compression Options",
+                                "Internal ZIP Compression Options", "PKZIP Compression Options", "Floppy Options",
+                                "Special Options", "Advanced Options (Defaults)", "Compression Paths", "User Interface",
+                                "Video Options"}) {
+        std::string anchor = win::HelpAnchor(keyword);
+        EXPECT_NE(document.find("name=\"" + anchor + "\""), std::string::npos) << keyword;
     }
 }
 
