@@ -164,4 +164,30 @@ TEST_F(FrontEndLaunchTest, DosProgramEndsAfterTheDecompressRun) {
     EXPECT_EQ(CountInHome(".VSF"), 0);
 }
 
+TEST_F(FrontEndLaunchTest, CompressRunWaitsForWhatTheProgramLeftRunning) {
+    Write("APP/APP.EXE", "#!/bin/sh\n(sleep 1; pwd > late.txt) &\n");
+    Write("VARNOWIN/APP.VPF", ProgramFile("\\APP"));
+    auto run = RunWith({"APP"});
+    EXPECT_TRUE(run.Logged(" COMPRESS "));
+    EXPECT_TRUE(Exists("APP/late.txt")) << "the launch ended only after the program's whole tree";
+}
+
+TEST_F(FrontEndLaunchTest, TestRunSavesAndLaunchesTheFileJustSaved) {
+    auto run = RunWindow({"menu 24329", "set * 1100 APP", "set * 1101 c:\\app\\app.exe", "click * 207", "answer YES"},
+                         {{"VARNO_UI_SCREEN", std::nullopt}});
+    EXPECT_TRUE(run.Logged("box \"Warning!\" question YESNO \"By running this program now, the current settings "
+                           "will be saved and this program will be executed through Varno Pro.  Do you want to "
+                           "continue?\""));
+    EXPECT_TRUE(Exists("VARNOWIN/APP.VPF"));
+    EXPECT_TRUE(run.Logged(" DECOMPRESS C:\\VARNOWIN\\ APP.VPF ")) << run.log;
+    EXPECT_EQ(Read("APP/ran.txt"), Host("APP") + "\n");
+
+    // A file saved elsewhere is not confused with one of the same name in the home directory.
+    auto elsewhere = RunWindow({"menu 24329", "set * 1100 c:\\app\\app", "set * 1101 c:\\app\\app.exe",
+                                "click * 207", "answer YES", "answer OK", "close", "answer YES"});
+    EXPECT_TRUE(Exists("APP/APP.VPF"));
+    EXPECT_TRUE(elsewhere.Logged("cannot be run: the processor finds program information files only in"));
+    EXPECT_FALSE(elsewhere.Logged(" DECOMPRESS "));
+}
+
 }  // namespace
