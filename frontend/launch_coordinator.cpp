@@ -41,9 +41,12 @@ private:
     }
     [[noreturn]] void Finish(int exitCode = 0);
     void CheckProgram();
+    // A new hand-off file with a unique name and `extension` in the home directory.
+    HandOffResult CreateNamedFile(const std::string& extension, std::string* name, std::string* path);
     void CreateSignalFile();
     bool CreateInstanceFile();
-    // Starts the processor and waits for it; false when it failed (already reported).
+    // Starts the processor, waits for it and reads its results; a processor that could not
+    // run properly ends the launch.
     void RunProcessor(const std::string& mode, bool iconic);
     void ReadResults();
     void RunWindowsProgram();
@@ -116,10 +119,14 @@ void Coordinator::CheckProgram() {
     if (program_.compressedFileName.empty()) Refuse("No compressed file name was specified in the .VPF file.");
 }
 
+HandOffResult Coordinator::CreateNamedFile(const std::string& extension, std::string* name, std::string* path) {
+    *name = UniqueHandOffName(frontEnd_.homeDirectory, extension);
+    *path = frontEnd_.homeDirectory + *name;
+    return CreateHandOffFile(*path, global_.useAtomicLockFiles);
+}
+
 void Coordinator::CreateSignalFile() {
-    signalName_ = UniqueHandOffName(frontEnd_.homeDirectory, ".VSF");
-    signalPath_ = frontEnd_.homeDirectory + signalName_;
-    HandOffResult result = CreateHandOffFile(signalPath_, global_.useAtomicLockFiles);
+    HandOffResult result = CreateNamedFile(".VSF", &signalName_, &signalPath_);
     if (result == HandOffResult::kNotCreated) {
         Message("The VProcessor signal file could not be created.");
         Finish();
@@ -133,15 +140,10 @@ void Coordinator::CreateSignalFile() {
 }
 
 bool Coordinator::CreateInstanceFile() {
-    instanceName_ = UniqueHandOffName(frontEnd_.homeDirectory, ".IID");
-    instancePath_ = frontEnd_.homeDirectory + instanceName_;
-    HandOffResult result = CreateHandOffFile(instancePath_, global_.useAtomicLockFiles);
-    if (result == HandOffResult::kNotCreated) {
-        Message("The VProcessor Instance ID file could not be created.");
-        return false;
-    }
-    if (result == HandOffResult::kNotClosed) {
-        Message("Error closing atomic lock file.");
+    HandOffResult result = CreateNamedFile(".IID", &instanceName_, &instancePath_);
+    if (result != HandOffResult::kCreated) {
+        Message(result == HandOffResult::kNotCreated ? "The VProcessor Instance ID file could not be created."
+                                                     : "Error closing atomic lock file.");
         return false;
     }
     return true;

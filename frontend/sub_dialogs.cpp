@@ -236,6 +236,12 @@ protected:
     }
 };
 
+template <typename DialogType>
+void RunModal(FrontEnd& frontEnd) {
+    DialogType dialog(frontEnd);
+    dialog.Execute();
+}
+
 }  // namespace
 
 void RunAdvancedOptions(FrontEnd& frontEnd, const std::function<void()>& deriveNames) {
@@ -243,24 +249,9 @@ void RunAdvancedOptions(FrontEnd& frontEnd, const std::function<void()>& deriveN
     if (dialog.Execute() == win::kIdOk) deriveNames();
 }
 
-void RunArjOptions(FrontEnd& frontEnd) {
-    ArjOptionsDialog dialog(frontEnd);
-    dialog.Execute();
-}
-
-void RunIntZipOptions(FrontEnd& frontEnd) {
-    IntZipOptionsDialog dialog(frontEnd);
-    dialog.Execute();
-}
-
-void RunPkzipOptions(FrontEnd& frontEnd) {
-    PkzipOptionsDialog dialog(frontEnd);
-    dialog.Execute();
-}
-
-void RunFloppyOptions(FrontEnd& frontEnd) {
-    FloppyOptionsDialog dialog(frontEnd);
-    dialog.Execute();
-}
+void RunArjOptions(FrontEnd& frontEnd) { RunModal<ArjOptionsDialog>(frontEnd); }
+void RunIntZipOptions(FrontEnd& frontEnd) { RunModal<IntZipOptionsDialog>(frontEnd); }
+void RunPkzipOptions(FrontEnd& frontEnd) { RunModal<PkzipOptionsDialog>(frontEnd); }
+void RunFloppyOptions(FrontEnd& frontEnd) { RunModal<FloppyOptionsDialog>(frontEnd); }
 
 }  // namespace frontend
