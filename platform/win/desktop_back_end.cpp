@@ -537,7 +537,10 @@ public:
                 action();
             }
         }
-        if (auto* view = static_cast<MainWindowView*>(window.backEndData)) view->hide();
+        // The window is closed for good: its widgets go with it.
+        delete static_cast<MainWindowView*>(window.backEndData);
+        window.backEndData = nullptr;
+        main_ = nullptr;
     }
 
     void WindowChanged(MainWindow& window) override {

@@ -88,8 +88,11 @@ TEST_F(FrontEndDesktopTest, IconWindowAndAdvancedEditorOnARealDisplay) {
     const std::vector<std::string> script = {"menu 24330", "file C:\\VARNOWIN\\WORD.VPF", "click EDITADVANCED 2",
                                              "close", "answer YES"};
 
+    // In sanitizer builds: the font libraries keep their caches until the process ends.
+    std::string suppressions = std::string(std::getenv("VARNO_SOURCE_DIR")) + "/tests/e2e/desktop_lsan.supp";
     auto desktop = RunWindow(script, {{"VARNO_UI", std::nullopt}, {"DISPLAY", display.Name()},
-                                      {"VARNO_UI_SNAPSHOT_DIR", artifacts}});
+                                      {"VARNO_UI_SNAPSHOT_DIR", artifacts},
+                                      {"LSAN_OPTIONS", "suppressions=" + suppressions}});
     auto headless = RunWindow(script);
     EXPECT_EQ(desktop.exitCode, 0) << desktop.standardError;
     EXPECT_TRUE(desktop.Logged("icon \"EXCEL\" 1 1\nicon \"WORD\" 1 52\n")) << desktop.log;
