@@ -19,9 +19,6 @@ void CheckBusyMarkers(RunContext&) {}
 // No archive of the configured kind exists: nothing to decompress.
 void DecompressProgram(RunContext&) {}
 
-// The program is not run yet; the launch goes on to the compress dispatch as after the run.
-void LaunchProgram(RunContext& context) { CompressDispatch(context); }
-
 // This run is the only user of the program.
 void CheckLastUser(RunContext&) {}
 
