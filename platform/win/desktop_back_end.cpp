@@ -84,6 +84,8 @@ void SaveSnapshot(Fl_Window* window, const std::string& name) {
     const char* directory = std::getenv("VARNO_UI_SNAPSHOT_DIR");
     if (!directory || !*directory || !window->shown()) return;
     static int counter = 0;
+    // A window is pictured once the server has mapped it and it has been drawn.
+    window->wait_for_expose();
     Fl::flush();
     window->make_current();
     int w = window->w(), h = window->h();
