@@ -7,6 +7,15 @@
 // rows at the end); a started program's end wakes the message loop through a self-pipe written
 // by the SIGCHLD handler, so waiting never spins. With VARNO_UI_SNAPSHOT_DIR set, each window
 // is saved as a PPM picture there once it has been drawn (for tests and bug reports).
+// Our own headers come first: the X headers define macros (Status, Bool, ...) that would
+// rewrite their names.
+#include "platform/dos/dos.h"
+#include "platform/win/back_end.h"
+#include "platform/win/dialog.h"
+#include "platform/win/main_window.h"
+#include "platform/win/program.h"
+#include "platform/win/script_player.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -37,12 +46,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
-#include "platform/win/back_end.h"
-#include "platform/win/dialog.h"
-#include "platform/win/main_window.h"
-#include "platform/win/program.h"
-#include "platform/win/script_player.h"
 
 namespace win {
 
