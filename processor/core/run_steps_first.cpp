@@ -16,9 +16,6 @@ void TakeProgramNumber(RunContext&) {}
 // No markers are taken by any run yet, so none is found.
 void CheckBusyMarkers(RunContext&) {}
 
-// No archive of the configured kind exists: nothing to decompress.
-void DecompressProgram(RunContext&) {}
-
 // The program is not run yet; the launch goes on to the compress dispatch as after the run.
 void LaunchProgram(RunContext& context) { CompressDispatch(context); }
 
@@ -29,7 +26,6 @@ void CheckLastUser(RunContext&) {}
 void CompressWithArj(RunContext&) {}
 void CompressWithLha(RunContext&) {}
 void CompressWithPkzip(RunContext&) {}
-void CompressWithInternalZip(RunContext&) {}
 void CompressWithCrush(RunContext&) {}
 
 }  // namespace core

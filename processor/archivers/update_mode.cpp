@@ -1,0 +1,194 @@
+// Update mode: the selection lists, the list step and the compare-and-delete step.
+//
+// Decisions of this module:
+// - A miss always sends the new-file list back to its start for the next old line: a search
+//   that ended at the list's end must not leave the next line unsearched, which would take a
+//   file that exists for a deleted one.
+// - With the internal engine, the new-file list is made in the program parent directory (the
+//   tree that is compressed), also when the compressed-file directory lies elsewhere: listing
+//   another tree would take every member for deleted.
+// - An extraction that skipped members leaves a note; while it stands nothing is deleted,
+//   since those members exist nowhere else.
+#include "processor/archivers/update_mode.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "processor/archivers/list_files.h"
+#include "processor/core/directories.h"
+#include "processor/core/run_files.h"
+#include "processor/core/runtime_failure.h"
+#include "processor/core/signal_file.h"
+#include "processor/core/temporary_names.h"
+#include "processor/core/text_lines.h"
+#include "processor/textui/textui.h"
+#include "processor/zip/crc32.h"
+#include "processor/zip/driver/intzip_driver.h"
+
+namespace archivers {
+
+namespace {
+
+// One line of a list file and the byte position just after it.
+struct ListLine {
+    std::string text;
+    size_t end = 0;
+};
+
+struct ListFile {
+    std::vector<ListLine> lines;
+    uint32_t crc = 0;
+};
+
+// Reads a list: lines end at LF (a CR before it is dropped), each taken to at most 255
+// characters; the CRC-32 runs over every byte of the file.
+ListFile ReadList(const std::string& path) {
+    dos::File file;
+    core::CheckDos(dos::SetAttributes(path, 0), "clear list attributes");
+    core::CheckDos(dos::OpenFile(path, dos::Access::kRead, &file), "open list");
+    std::string text;
+    std::vector<char> buffer(65536);
+    for (;;) {
+        size_t got = 0;
+        core::CheckDos(file.Read(buffer.data(), buffer.size(), &got), "read list");
+        if (got == 0) break;
+        text.append(buffer.data(), got);
+    }
+    ListFile list;
+    list.crc = zip::Crc32(text.data(), text.size());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t newline = text.find('\n', start);
+        const size_t end = newline == std::string::npos ? text.size() : newline + 1;
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (line.size() > core::kMaxTextLength) line.resize(core::kMaxTextLength);
+        list.lines.push_back({std::move(line), end});
+        start = end;
+    }
+    return list;
+}
+
+// The old lines that have no equal new line, in old order.
+std::vector<std::string> DeletedLines(const ListFile& oldFiles, const ListFile& newFiles) {
+    std::vector<std::string> deleted;
+    bool inStep = true;
+    size_t next = 0;  // the new line to read next
+    for (const ListLine& old : oldFiles.lines) {
+        textui::ScanIndicatorStep();
+        if (!inStep) next = 0;
+        bool found = false;
+        while (next < newFiles.lines.size()) {
+            const ListLine& candidate = newFiles.lines[next++];
+            if (candidate.end != old.end) inStep = false;
+            if (candidate.text == old.text) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            deleted.push_back(old.text);
+            inStep = false;
+        }
+    }
+    return deleted;
+}
+
+void RemoveList(const std::string& path) { core::RemoveRunFile(path); }
+
+void MakeLists(core::RunContext& context) {
+    core::ChangeToCompressedFileDirectory(context);
+    switch (context.programSettings.compressionType) {
+        case settings::CompressionType::kIntZip:
+            textui::PrepareChildScreen("Checking for deleted files.  Do NOT interrupt!");
+            dos::SetAttributes(context.archivePath + ".ZIP", 0);
+            intzip::IntZipListArchive(context);
+            core::ChangeToParentDirectory(context);
+            intzip::IntZipListDirectory(context);
+            break;
+        default:
+            // PKUNZIP and PKZIP write the two lists with their "-@" switches.
+            break;
+    }
+    core::ChangeToParentDirectory(context);
+}
+
+// The compare-and-delete step over the lists the list step left.
+void CompareAndDelete(core::RunContext& context) {
+    const std::string oldPath = context.programBase + ".OFL";
+    const std::string newPath = context.programBase + ".NFL";
+    const std::string deletedPath = context.programBase + ".DFL";
+    const bool haveOld = core::FileExists(oldPath);
+    const bool haveNew = core::FileExists(newPath);
+    if (!haveOld || !haveNew) {
+        RemoveList(oldPath);
+        RemoveList(newPath);
+        return;
+    }
+    const ListFile oldFiles = ReadList(oldPath);
+    const ListFile newFiles = ReadList(newPath);
+    if (oldFiles.crc == newFiles.crc) {
+        RemoveList(oldPath);
+        RemoveList(newPath);
+        return;
+    }
+    textui::ScanIndicatorStart(static_cast<textui::ScanMode>(context.globalSettings.scanActivityIndicator));
+    const std::vector<std::string> deleted = DeletedLines(oldFiles, newFiles);
+    WriteListFile(context, deletedPath, deleted);
+    for (const std::string* path : {&oldPath, &newPath, &deletedPath}) {
+        core::CheckDos(dos::SetAttributes(*path, dos::kAttrReadOnly), "protect list");
+    }
+    switch (context.programSettings.compressionType) {
+        case settings::CompressionType::kIntZip: {
+            const std::string archive = context.archivePath + ".ZIP";
+            dos::SetAttributes(archive, 0);
+            intzip::IntZipDeleteListed(context, archive);
+            dos::SetAttributes(archive, dos::kAttrReadOnly);
+            break;
+        }
+        default:
+            // PKZIP deletes the listed members with "-d @" when at least one line was written.
+            break;
+    }
+    for (const std::string* path : {&oldPath, &newPath, &deletedPath}) RemoveList(*path);
+}
+
+std::string SkippedMembersNote(const core::RunContext& context) { return context.programBase + ".SKM"; }
+
+}  // namespace
+
+void WriteSelectionLists(core::RunContext& context) {
+    const settings::ProgramSettings& program = context.programSettings;
+    if (program.compressDecompressOnly) return;
+    if (program.selectiveExtraction && !program.extractFiles.empty()) {
+        core::MakeExtractionListName(context);
+        WriteListFile(context, context.extractionListPath, program.extractFiles);
+        core::CheckDos(dos::SetAttributes(context.extractionListPath, dos::kAttrReadOnly | dos::kAttrHidden),
+                       "protect extraction list");
+        core::AppendSignalLine(context, core::kSignalExtractionList);
+    }
+    if (program.selectiveExclusion && !program.excludeFiles.empty()) {
+        core::MakeExclusionListName(context);
+        WriteListFile(context, context.exclusionListPath, program.excludeFiles);
+        core::CheckDos(dos::SetAttributes(context.exclusionListPath, dos::kAttrReadOnly | dos::kAttrHidden),
+                       "protect exclusion list");
+        core::AppendSignalLine(context, core::kSignalExclusionList);
+    }
+}
+
+void RemoveDeletedMembers(core::RunContext& context) {
+    if (core::FileExists(SkippedMembersNote(context))) return;
+    MakeLists(context);
+    CompareAndDelete(context);
+}
+
+void NoteSkippedMembers(const core::RunContext& context) {
+    if (core::FileExists(SkippedMembersNote(context))) return;
+    dos::File file;
+    core::CheckDos(dos::CreateFile(SkippedMembersNote(context), dos::kAttrReadOnly, &file), "note skipped members");
+}
+
+void DropSkippedMembersNote(const core::RunContext& context) { core::RemoveRunFile(SkippedMembersNote(context)); }
+
+}  // namespace archivers

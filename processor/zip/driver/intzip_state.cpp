@@ -1,0 +1,25 @@
+// The driver's run-long state and the name helpers its files share.
+#include "processor/zip/driver/intzip_state.h"
+
+namespace intzip {
+
+DriverState& Driver() {
+    static DriverState state;
+    return state;
+}
+
+std::string ComparableName(std::string_view name) {
+    std::string result(name);
+    for (char& c : result) {
+        if (c == '/') c = '\\';
+        else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return result;
+}
+
+std::string FileNamePart(std::string_view name) {
+    const size_t cut = name.find_last_of("\\/");
+    return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+}
+
+}  // namespace intzip

@@ -1,0 +1,322 @@
+// A program managed with the built-in ZIP engine, launched again and again the way the front
+// end launches a Windows program: a DECOMPRESS run, the program (here: the test changing the
+// tree as a program would), and a COMPRESS run. After every launch the archive holds, byte for
+// byte and mode for mode, what the program left, Info-ZIP's unzip accepts it, and no loose
+// file whose content the archive does not hold is gone.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <tuple>
+
+#include "platform/dos/dos.h"
+#include "tests/e2e/processor_run.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using varno_test::EnvironmentChanges;
+using varno_test::ProcessorRun;
+
+constexpr char kIni[] = "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=NO\r\n";
+constexpr char kProgram[] =
+    "Varno Professional For Windows - Varno Information File\r\n"
+    "VIFVersion=2.02\r\n"
+    "ProgramDrive=C:\r\n"
+    "ProgramDirectory=\\APP\r\n"
+    "ProgramName=Prog.exe\r\n"
+    "ApplicationType=WINDOWS\r\n"
+    "CompressedFileName=APP\r\n"
+    "CompressionType=INTZIP\r\n";
+
+// A file's content and permission bits.
+struct HostFile {
+    std::string content;
+    unsigned mode = 0;
+    bool operator==(const HostFile&) const = default;
+};
+using Tree = std::map<std::string, HostFile>;
+
+std::ostream& operator<<(std::ostream& out, const HostFile& file) {
+    return out << "{" << file.content.size() << " bytes, mode " << std::oct << file.mode << std::dec << "}";
+}
+
+// Every regular file under `root` (relative names, '/' separators) but those `skip` names.
+Tree ReadTree(const std::string& root, const std::string& skip = "") {
+    Tree tree;
+    if (!fs::exists(root)) return tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative = fs::relative(entry.path(), root).generic_string();
+        if (relative == skip) continue;
+        struct stat status {};
+        stat(entry.path().c_str(), &status);
+        tree[relative] = {varno_test::ReadHostFile(entry.path().string()), status.st_mode & 0777u};
+    }
+    return tree;
+}
+
+std::string Pattern(size_t size, unsigned seed) {
+    std::string text(size, ' ');
+    for (size_t i = 0; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text[i] = static_cast<char>(seed % 7 == 0 ? seed >> 16 : 'a' + (i * 7 + i / 13) % 26);
+    }
+    return text;
+}
+
+class IntZipLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(Host("V"));
+        fs::create_directories(Host("APP"));
+        varno_test::WriteHostFile(Host("V/VARNOWIN.INI"), kIni);
+        UseProgramSettings("");
+        scratch_ = drives_.Root() + "/scratch";
+        fs::create_directories(scratch_);
+        PlantProgram();
+    }
+
+    std::string Host(const std::string& relative) const { return drives_.Host() + "/" + relative; }
+    std::string App(const std::string& relative) const { return Host("APP/" + relative); }
+
+    void UseProgramSettings(const std::string& extraLines) {
+        varno_test::WriteHostFile(Host("V/APP.VPF"), std::string(kProgram) + extraLines);
+    }
+
+    void Put(const std::string& relative, const std::string& content, unsigned mode = 0644) {
+        fs::create_directories(fs::path(App(relative)).parent_path());
+        varno_test::WriteHostFile(App(relative), content);
+        chmod(App(relative).c_str(), mode);
+    }
+
+    // Sets a file's modification time `seconds` away from now.
+    void Touch(const std::string& relative, long seconds) {
+        fs::last_write_time(App(relative), fs::file_time_type::clock::now() + std::chrono::seconds(seconds));
+    }
+
+    // Data files in subdirectories, long mixed-case names, a file without extension, an empty
+    // file and an executable.
+    void PlantProgram() {
+        Put("Prog.exe", "\x7f" "ELF program image " + Pattern(5000, 1), 0755);
+        Put("README", "Read me first.\n");
+        Put("Empty.cfg", "");
+        Put("data/Records.DAT", Pattern(40000, 2));
+        Put("data/Sub Dir/A Rather Long Mixed-Case Name.Settings", Pattern(3000, 3));
+        Put("lib/Makefile", "all:\n");
+        Put("lib/Makefile.am", "SUBDIRS = .\n");
+        Put("NAME", "no extension\n");
+        Put("NAME.TXT", "with extension\n");
+    }
+
+    Tree Loose() const { return ReadTree(Host("APP"), "APP.ZIP"); }
+
+    // What the archive holds, as Info-ZIP's unzip extracts it.
+    Tree Archived() {
+        const std::string out = scratch_ + "/unzipped";
+        fs::remove_all(out);
+        varno_test::ChildResult unzip = varno_test::RunChild({"unzip", "-qq", App("APP.ZIP"), "-d", out});
+        EXPECT_EQ(unzip.exitCode, 0) << unzip.output << unzip.errors;
+        return ReadTree(out);
+    }
+
+    bool UnzipAccepts() {
+        varno_test::ChildResult test = varno_test::RunChild({"unzip", "-tqq", App("APP.ZIP")});
+        return test.exitCode == 0;
+    }
+
+    uint8_t Attributes(const std::string& dosPath) {
+        uint8_t attributes = 0;
+        dos::GetAttributes(dosPath, &attributes);
+        return attributes & 0x07;
+    }
+
+    void MakeHandOffFiles() {
+        for (const char* name : {"C:\\V\\S.VSF", "C:\\V\\I.IID"}) dos::SetAttributes(name, 0);
+        varno_test::WriteHostFile(Host("V/S.VSF"), "");
+        varno_test::WriteHostFile(Host("V/I.IID"), "");
+        for (const char* name : {"C:\\V\\S.VSF", "C:\\V\\I.IID"}) {
+            dos::SetAttributes(name, dos::kAttrReadOnly | dos::kAttrHidden);
+        }
+    }
+
+    ProcessorRun Run(const std::string& mode, const std::string& keys = "") {
+        EnvironmentChanges environment;
+        if (!keys.empty()) environment["VARNO_KEYS"] = keys;
+        return varno_test::RunVarnoProcessor({mode, "C:\\V\\", "APP.VPF", "S.VSF", "I.IID"}, environment,
+                                             scratch_);
+    }
+
+    // One launch: DECOMPRESS, the program, COMPRESS. Both runs must end cleanly.
+    void Launch(const std::function<void()>& program = [] {}, const std::string& keys = "") {
+        MakeHandOffFiles();
+        decompress_ = Run("DECOMPRESS", keys);
+        ASSERT_EQ(decompress_.exitCode, 0) << decompress_.screenLog;
+        ASSERT_FALSE(decompress_.Shows(" Error! ")) << decompress_.screenLog;
+        afterDecompress_ = Loose();
+        program();
+        left_ = Loose();
+        compress_ = Run("COMPRESS");
+        ASSERT_EQ(compress_.exitCode, 0) << compress_.screenLog;
+        ASSERT_FALSE(compress_.Shows(" Error! ")) << compress_.screenLog;
+    }
+
+    // The archive holds what the program left, unzip accepts it, and no loose file is left.
+    void ExpectArchiveHoldsWhatTheProgramLeft() {
+        EXPECT_EQ(Archived(), left_);
+        EXPECT_TRUE(UnzipAccepts());
+        EXPECT_EQ(Loose(), Tree{});
+    }
+
+    varno_test::TempDrives drives_;
+    std::string scratch_;
+    ProcessorRun decompress_;
+    ProcessorRun compress_;
+    Tree afterDecompress_;
+    Tree left_;
+};
+
+TEST_F(IntZipLaunchTest, FirstLaunchCompressesTheLooseTreeAndLaterLaunchesRoundTrip) {
+    const Tree original = Loose();
+    Launch();
+    ExpectArchiveHoldsWhatTheProgramLeft();
+    EXPECT_EQ(left_, original);
+    EXPECT_TRUE(compress_.Shows("Compressing program using Internal ZIP.  Please wait!"));
+    EXPECT_TRUE(compress_.Shows("Percent Complete = 100%")) << compress_.screenLog;
+    EXPECT_TRUE(compress_.Shows("Moving : C:\\APP\\lib\\Makefile.am")) << compress_.screenLog;
+    EXPECT_TRUE(fs::is_directory(App("data/Sub Dir")));
+
+    Launch([&] {
+        EXPECT_FALSE(fs::exists(App("APP.ZIP")));  // extracted whole: the archive is gone
+        Put("new/Added File.txt", "added by the program\n");
+        Put("README", "Changed by the program.\n");
+        fs::remove(App("data/Records.DAT"));
+    });
+    EXPECT_EQ(afterDecompress_, original);
+    EXPECT_TRUE(decompress_.Shows("Decompressing program using Internal ZIP.  Do NOT interrupt!"));
+    EXPECT_TRUE(decompress_.Shows("Inflating: data\\Records.DAT")) << decompress_.screenLog;
+    ExpectArchiveHoldsWhatTheProgramLeft();
+
+    Launch();
+    EXPECT_EQ(afterDecompress_, left_);
+    ExpectArchiveHoldsWhatTheProgramLeft();
+}
+
+TEST_F(IntZipLaunchTest, UpdateModeAddsChangesAndDeletesMembersByExactName) {
+    UseProgramSettings("UpdateOption=YES\r\n");
+    Launch();
+    ExpectArchiveHoldsWhatTheProgramLeft();
+
+    Launch([&] {
+        EXPECT_TRUE(fs::exists(App("APP.ZIP")));
+        EXPECT_EQ(Attributes("C:\\APP\\APP.ZIP"), dos::kAttrReadOnly);
+        Put("README", "Changed by the program.\n");
+        Touch("README", 10);
+        Put("new/Added File.txt", "added\n");
+        // Names that a pattern would take for more than themselves.
+        fs::remove(App("lib/Makefile"));
+        fs::remove(App("NAME"));
+    });
+    ExpectArchiveHoldsWhatTheProgramLeft();
+    EXPECT_EQ(Archived().count("lib/Makefile.am"), 1u);
+    EXPECT_EQ(Archived().count("NAME.TXT"), 1u);
+    for (const char* list : {"V/APP.OFL", "V/APP.NFL", "V/APP.DFL"}) EXPECT_FALSE(fs::exists(Host(list))) << list;
+
+    Launch();  // nothing changed: nothing deleted, nothing lost
+    ExpectArchiveHoldsWhatTheProgramLeft();
+}
+
+TEST_F(IntZipLaunchTest, SelectiveRunKeepsTheArchiveAndNeverRemovesWhatItDoesNotHold) {
+    UseProgramSettings("SelectiveExtraction=YES\r\nExtractFile=README\r\n");
+    Launch();
+    const Tree first = Archived();
+
+    Launch([&] {
+        Put("README", "Changed and newer.\n");
+        Touch("README", 10);
+        // Changed, but with a time stamp older than its member's: the refresh passes it by.
+        Put("data/Records.DAT", "changed in place\n");
+        Touch("data/Records.DAT", -100000);
+    });
+    EXPECT_EQ(afterDecompress_, first);  // the engine extracts every member
+    EXPECT_TRUE(UnzipAccepts());
+    const Tree archived = Archived();
+    EXPECT_EQ(archived.at("README"), left_.at("README"));
+    EXPECT_EQ(archived.at("data/Records.DAT"), first.at("data/Records.DAT"));
+    EXPECT_EQ(Loose(), (Tree{{"data/Records.DAT", left_.at("data/Records.DAT")}}));
+}
+
+TEST_F(IntZipLaunchTest, DuplicateFileQuestionReplacesOnlyOnYes) {
+    Launch();
+    struct Case {
+        const char* keys;
+        bool replaced;
+    } cases[] = {{"N", false}, {"Esc", false}, {"Esc Y", true}, {"Y", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const std::string archived = Archived().at("README").content;
+        const std::string loose = std::string("a loose copy before ") + c.keys + "\n";
+        Put("README", loose);
+        Launch([] {}, c.keys);
+        EXPECT_TRUE(decompress_.Shows(" Duplicate File Detected ")) << decompress_.screenLog;
+        EXPECT_TRUE(decompress_.Shows("File exists on disk.  Extract anyway?"));
+        EXPECT_TRUE(decompress_.Shows("On disk...      README"));
+        EXPECT_EQ(afterDecompress_.at("README").content, c.replaced ? archived : loose);
+        EXPECT_TRUE(UnzipAccepts());
+    }
+}
+
+// Rewrites the method of every member named `name` (local and central headers) to 99.
+void MarkUnknownMethod(const std::string& archive, const std::string& name) {
+    std::string bytes = varno_test::ReadHostFile(archive);
+    for (const auto& [signature, methodAt, nameAt] :
+         {std::tuple{std::string("PK\x03\x04", 4), 8, 30}, std::tuple{std::string("PK\x01\x02", 4), 10, 46}}) {
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 1)) {
+            if (bytes.compare(at + nameAt, name.size(), name) == 0) bytes[at + methodAt] = 99;
+        }
+    }
+    varno_test::WriteHostFile(archive, bytes);
+}
+
+TEST_F(IntZipLaunchTest, ExtractionThatSkipsMembersKeepsTheArchiveAndUpdateModeDeletesNothing) {
+    // A tree small enough for every progress line to stay on the screen.
+    fs::remove_all(App("data"));
+    fs::remove_all(App("lib"));
+    UseProgramSettings("UpdateOption=YES\r\n");
+    Launch();
+    dos::SetAttributes("C:\\APP\\APP.ZIP", 0);
+    MarkUnknownMethod(App("APP.ZIP"), "NAME.TXT");
+    UseProgramSettings("");
+
+    MakeHandOffFiles();
+    ProcessorRun decompress = Run("DECOMPRESS");
+    EXPECT_TRUE(decompress.Shows("Unknown compression method used")) << decompress.screenLog;
+    EXPECT_EQ(Attributes("C:\\APP\\APP.ZIP"), dos::kAttrReadOnly);
+    EXPECT_FALSE(fs::exists(App("NAME.TXT")));
+    EXPECT_TRUE(fs::exists(App("NAME")));
+
+    UseProgramSettings("UpdateOption=YES\r\n");
+    ProcessorRun compress = Run("COMPRESS");
+    EXPECT_EQ(compress.exitCode, 0) << compress.screenLog;
+    varno_test::ChildResult listing = varno_test::RunChild({"unzip", "-l", App("APP.ZIP")});
+    EXPECT_NE(listing.output.find("NAME.TXT"), std::string::npos) << listing.output;
+    EXPECT_FALSE(fs::exists(Host("V/APP.SKM")));
+}
+
+TEST_F(IntZipLaunchTest, FailedCompressLeavesTheTreeAsItWas) {
+    // A directory whose only file is hidden gives the engine a pattern that finds nothing.
+    Put("cache/state.tmp", "hidden state\n");
+    ASSERT_EQ(dos::SetAttributes("C:\\APP\\CACHE\\state.tmp", dos::kAttrHidden), 0);
+    const Tree before = Loose();
+    MakeHandOffFiles();
+    ASSERT_EQ(Run("DECOMPRESS").exitCode, 0);
+    ProcessorRun compress = Run("COMPRESS");
+    EXPECT_EQ(compress.exitCode, 0);
+    EXPECT_TRUE(compress.Shows("Error compressing ZIP file.  Error Number = 2")) << compress.screenLog;
+    EXPECT_EQ(Loose(), before);
+}
+
+}  // namespace
