@@ -184,6 +184,14 @@ uint32_t PercentOf(uint32_t done, uint32_t total) {
     return static_cast<uint32_t>(std::min<uint64_t>(d * 100 / t, 100));
 }
 
+zip::ZipError ReadMembersQuietly(zip::ZipMemberList& members) {
+    ZipEngine& engine = Driver().engine;
+    zip::ZipSetOnArchiveHeader(engine, nullptr);
+    const zip::ZipError error = zip::ZipReadDirectory(engine, members, {});
+    zip::ZipSetOnArchiveHeader(engine, ShowArchiveHeader);
+    return error;
+}
+
 void InstallCompressCallbacks(bool countForBar) {
     DriverState& driver = Driver();
     driver.countAdded = countForBar;

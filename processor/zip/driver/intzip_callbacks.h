@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "processor/zip/zip_engine.h"
+
 namespace intzip {
 
 // Compress: ShowMemberStart, ShowFileProgress, ShowArchiveHeader, ConfirmAdd and ShowAddResult
@@ -14,6 +16,10 @@ void InstallCompressCallbacks(bool countForBar);
 // Decompress: ConfirmOverwrite, ShowArchiveHeader, ShowMemberStart, ShowExtractResult (with
 // counting) and ShowFileProgress.
 void InstallDecompressCallbacks();
+
+// Reads the open archive's members without the archive header line a directory read prints
+// (the removal pass reads them behind the progress lines of the compress).
+zip::ZipError ReadMembersQuietly(zip::ZipMemberList& members);
 
 // A percentage done x 100 div total, at most 100, 0 for a total of 0; totals above 16,384,000
 // are first scaled down by 256 (rounded) on both sides.

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "processor/textui/textui.h"
+#include "processor/zip/driver/intzip_callbacks.h"
 #include "processor/zip/driver/intzip_content.h"
 #include "processor/zip/driver/intzip_state.h"
 #include "processor/zip/driver/intzip_tree.h"
@@ -50,7 +51,7 @@ void RemoveArchivedFiles(const std::string& archiveName) {
 
     std::unordered_map<std::string, zip::ZipMember> members;
     zip::ZipMemberList list;
-    if (zip::ZipReadDirectory(driver.engine, list, {}) != 0) return;  // nothing provably held
+    if (ReadMembersQuietly(list) != 0) return;  // nothing provably held
     for (zip::ZipMember& member : list) members.emplace(ComparableName(member.name), std::move(member));
     zip::ZipFreeMembers(list);
 
