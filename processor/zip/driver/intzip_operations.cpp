@@ -117,6 +117,12 @@ bool IntZipDecompressArchive(core::RunContext& context, const std::string& archi
     textui::PrepareProgressScreen("Decompressing program using Internal ZIP.  Do NOT interrupt!", true);
     driver.counters.filesDone = 0;
     driver.skippedMembers = false;
+    driver.filesOnDisk.clear();
+    WalkTree([&](const TreeDirectory& directory) {
+        for (const dos::FindData& found : directory.files) {
+            driver.filesOnDisk.insert(ComparableName(RelativeName(directory, found.name)));
+        }
+    });
     if (zip::ZipError error = zip::ZipExtract(engine, {})) {
         FailOperation(context, WithNumber("Error decompressing ZIP File.  Error Number = ", error),
                       FailureEnd::kRemoveDecompressMarker);

@@ -5,6 +5,7 @@
 // Without a terminal the dialog's keys come from the key list; Esc keeps the dialog open, so
 // once the list is used up the dialog ends with the answer that changes nothing: No.
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -51,18 +52,24 @@ std::string DialogLine(const std::string& location, const std::string& name, uin
            TimeOfDay(dosTime);
 }
 
-// Makes every missing directory on the way to `name`, relative to the current directory.
+// Makes every missing directory on the way to `name`, relative to the current directory. The
+// directories known to exist are remembered for the rest of the run, so a tree of thousands of
+// members does not look each of them up again for every member.
 void MakeDirectoriesFor(const std::string& name) {
+    static std::set<std::string> known;
     std::string current;
     if (dos::GetCurrentDirectory(0, &current) != 0) return;
     if (current.back() != '\\') current += '\\';
     const std::string full = current + name;
     const size_t last = full.find_last_of('\\');
+    if (known.count(ComparableName(full.substr(0, last)))) return;
     for (size_t at = current.size(); at <= last; ++at) {
         if (full[at] != '\\') continue;
         const std::string directory = full.substr(0, at);
+        if (known.count(ComparableName(directory))) continue;
         uint8_t attributes = 0;
-        if (dos::GetAttributes(directory, &attributes) != 0) dos::MakeDirectory(directory);
+        if (dos::GetAttributes(directory, &attributes) != 0 && dos::MakeDirectory(directory) != 0) return;
+        known.insert(ComparableName(directory));
     }
 }
 
@@ -107,15 +114,14 @@ bool ConfirmOverwrite(const std::string& outputName, uint32_t memberSize, uint16
         CountSkippedMember();
         return false;
     }
-    dos::File file;
-    if (dos::OpenFile(outputName, dos::Access::kRead, &file) != 0) {
-        uint8_t attributes = 0;
-        // Something that cannot be read but is there (a directory, a link) is the engine's to refuse.
-        if (dos::GetAttributes(outputName, &attributes) != 0) return true;
-    }
+    // A name met for the first time is extracted without a lookup.
+    if (Driver().filesOnDisk.insert(ComparableName(outputName)).second) return true;
+    uint8_t attributes = 0;
+    if (dos::GetAttributes(outputName, &attributes) != 0) return true;
     uint64_t size = 0;
     dos::DosDateTime stamp;
-    if (file.IsOpen()) {
+    dos::File file;
+    if (dos::OpenFile(outputName, dos::Access::kRead, &file) == 0) {
         file.Size(&size);
         file.GetTime(&stamp);
         file.Close();

@@ -25,6 +25,9 @@ struct DriverState {
     bool countAdded = false;
     // Set when an extraction let a member pass unextracted (9960 to 9963).
     bool skippedMembers = false;
+    // The files of the tree an extraction may meet, by comparable name: those there before it
+    // began and those it extracted since (so the overwrite question needs no lookup per member).
+    std::set<std::string> filesOnDisk;
 
     // The files the engine read into the archive in this run, by comparable member name, each
     // with the stamp it had throughout the read (see intzip_content.h).
