@@ -36,14 +36,25 @@ struct ListLine {
     size_t end = 0;
 };
 
-struct ListFile {
+// A list's lines: each ends at LF (a CR before it is dropped) and is taken to at most 255
+// characters.
+std::vector<ListLine> ParseList(std::string_view text) {
     std::vector<ListLine> lines;
-    uint32_t crc = 0;
-};
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t newline = text.find('\n', start);
+        const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+        std::string line(text.substr(start, end - start));
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (line.size() > core::kMaxTextLength) line.resize(core::kMaxTextLength);
+        lines.push_back({std::move(line), end});
+        start = end;
+    }
+    return lines;
+}
 
-// Reads a list: lines end at LF (a CR before it is dropped), each taken to at most 255
-// characters; the CRC-32 runs over every byte of the file.
-ListFile ReadList(const std::string& path) {
+// The whole text of a list file (its attributes cleared first).
+std::string ReadListText(const std::string& path) {
     dos::File file;
     core::CheckDos(dos::SetAttributes(path, 0), "clear list attributes");
     core::CheckDos(dos::OpenFile(path, dos::Access::kRead, &file), "open list");
@@ -55,44 +66,7 @@ ListFile ReadList(const std::string& path) {
         if (got == 0) break;
         text.append(buffer.data(), got);
     }
-    ListFile list;
-    list.crc = zip::Crc32(text.data(), text.size());
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t newline = text.find('\n', start);
-        const size_t end = newline == std::string::npos ? text.size() : newline + 1;
-        std::string line = text.substr(start, end - start);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        if (line.size() > core::kMaxTextLength) line.resize(core::kMaxTextLength);
-        list.lines.push_back({std::move(line), end});
-        start = end;
-    }
-    return list;
-}
-
-// The old lines that have no equal new line, in old order.
-std::vector<std::string> DeletedLines(const ListFile& oldFiles, const ListFile& newFiles) {
-    std::vector<std::string> deleted;
-    bool inStep = true;
-    size_t next = 0;  // the new line to read next
-    for (const ListLine& old : oldFiles.lines) {
-        textui::ScanIndicatorStep();
-        if (!inStep) next = 0;
-        bool found = false;
-        while (next < newFiles.lines.size()) {
-            const ListLine& candidate = newFiles.lines[next++];
-            if (candidate.end != old.end) inStep = false;
-            if (candidate.text == old.text) {
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
-            deleted.push_back(old.text);
-            inStep = false;
-        }
-    }
-    return deleted;
+    return text;
 }
 
 void RemoveList(const std::string& path) { core::RemoveRunFile(path); }
@@ -126,15 +100,15 @@ void CompareAndDelete(core::RunContext& context) {
         RemoveList(newPath);
         return;
     }
-    const ListFile oldFiles = ReadList(oldPath);
-    const ListFile newFiles = ReadList(newPath);
-    if (oldFiles.crc == newFiles.crc) {
+    const std::string oldText = ReadListText(oldPath);
+    const std::string newText = ReadListText(newPath);
+    if (zip::Crc32(oldText.data(), oldText.size()) == zip::Crc32(newText.data(), newText.size())) {
         RemoveList(oldPath);
         RemoveList(newPath);
         return;
     }
     textui::ScanIndicatorStart(static_cast<textui::ScanMode>(context.globalSettings.scanActivityIndicator));
-    const std::vector<std::string> deleted = DeletedLines(oldFiles, newFiles);
+    const std::vector<std::string> deleted = DeletedListLines(oldText, newText, textui::ScanIndicatorStep);
     WriteListFile(context, deletedPath, deleted);
     for (const std::string* path : {&oldPath, &newPath, &deletedPath}) {
         core::CheckDos(dos::SetAttributes(*path, dos::kAttrReadOnly), "protect list");
@@ -157,6 +131,33 @@ void CompareAndDelete(core::RunContext& context) {
 std::string SkippedMembersNote(const core::RunContext& context) { return context.programBase + ".SKM"; }
 
 }  // namespace
+
+std::vector<std::string> DeletedListLines(std::string_view oldList, std::string_view newList,
+                                          const std::function<void()>& step) {
+    const std::vector<ListLine> oldLines = ParseList(oldList);
+    const std::vector<ListLine> newLines = ParseList(newList);
+    std::vector<std::string> deleted;
+    bool inStep = true;
+    size_t next = 0;  // the new line to read next
+    for (const ListLine& old : oldLines) {
+        step();
+        if (!inStep) next = 0;
+        bool found = false;
+        while (next < newLines.size()) {
+            const ListLine& candidate = newLines[next++];
+            if (candidate.end != old.end) inStep = false;
+            if (candidate.text == old.text) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            deleted.push_back(old.text);
+            inStep = false;
+        }
+    }
+    return deleted;
+}
 
 void WriteSelectionLists(core::RunContext& context) {
     const settings::ProgramSettings& program = context.programSettings;

@@ -7,6 +7,11 @@
 // are programBase + ".OFL", ".NFL" and ".DFL"; none outlives the step.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "processor/core/run_context.h"
 
 namespace archivers {
@@ -19,6 +24,14 @@ void WriteSelectionLists(core::RunContext& context);
 // Deletes nothing when the last extraction let members pass unextracted: they are missing from
 // disk but not deleted.
 void RemoveDeletedMembers(core::RunContext& context);
+
+// The compare step over the texts of the old-file and new-file lists: every old line (taken to
+// 255 characters, line ends dropped) that has no equal new line, in old order, compared byte
+// for byte. While the lists agree line for line at the same byte positions each old line is
+// matched by the next new line; after the first difference or miss every search starts from
+// the new list's beginning. `step` runs once per old line (the scan indicator).
+std::vector<std::string> DeletedListLines(std::string_view oldList, std::string_view newList,
+                                          const std::function<void()>& step = [] {});
 
 // The note that an extraction let members pass unextracted (programBase + ".SKM"), made by the
 // decompress run and dropped by the compress run that rewrote the archive after it.
