@@ -2,9 +2,7 @@
 //
 // Lines go to the progress screen's output window through the processor's text output: a
 // member's line is opened by ShowMemberStart or ConfirmAdd and closed by its result. Besides
-// printing, the add callbacks record the content stamp of each file before and after the
-// engine reads it (so the removal pass knows the archive holds exactly what is on disk), and
-// the extract result notes members that were let pass unextracted.
+// printing, the extract result notes members that were let pass unextracted.
 #include "processor/zip/driver/intzip_callbacks.h"
 
 #include <cstdio>
@@ -136,31 +134,12 @@ bool ConfirmAdd(const std::string& diskName, const std::string& memberName, ZipM
     driver.lastFilePercent = 101;
     textui::WriteText(std::string(refresh ? "Updating: " : "  Adding: ") +
                       PaddedRight(FileNamePart(diskName), 12) + MethodWord(member.method));
-    if (std::optional<ContentStamp> stamp = ReadContentStamp(diskName)) {
-        driver.readStarted[ComparableName(diskName)] = *stamp;
-    }
     return true;
 }
 
-bool ShowAddResult(const ZipMember& member, const std::string& name, ZipError error) {
+bool ShowAddResult(const ZipMember& member, const std::string&, ZipError error) {
     DriverState& driver = Driver();
-    const std::string key = ComparableName(name);
-    const auto started = driver.readStarted.find(key);
-    std::optional<ContentStamp> before;
-    if (started != driver.readStarted.end()) {
-        before = started->second;
-        driver.readStarted.erase(started);
-    }
     if (error % 10000 != 0) return false;
-
-    // Kept only when nothing wrote to the file while the engine read it.
-    const std::optional<ContentStamp> after = ReadContentStamp(name);
-    if (before && after && *before == *after && after->size == member.uncompressedSize) {
-        driver.readUnchanged[key] = *after;
-    } else {
-        driver.readUnchanged.erase(key);
-    }
-
     const uint32_t percent = PercentOf(member.compressedSize, member.uncompressedSize);
     std::string line = member.method != 0 ? "\b\b\b\b" : std::string(15, '\b') + "storing    ";
     textui::WriteText(line + "(" + RightAligned(percent, 3) + "%), done\r\n");

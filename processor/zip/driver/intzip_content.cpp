@@ -1,7 +1,5 @@
-// Content stamps and content comparison of loose files (see intzip_content.h).
+// Content comparison of loose files with their members (see intzip_content.h).
 #include "processor/zip/driver/intzip_content.h"
-
-#include <sys/stat.h>
 
 #include <vector>
 
@@ -9,22 +7,6 @@
 #include "processor/zip/crc32.h"
 
 namespace intzip {
-
-std::optional<ContentStamp> ReadContentStamp(const std::string& path) {
-    dos::File file;
-    if (dos::OpenFile(path, dos::Access::kRead, &file) != 0) return std::nullopt;
-    struct stat status {};
-    if (fstat(file.HostDescriptor(), &status) != 0) return std::nullopt;
-    ContentStamp stamp;
-    stamp.device = status.st_dev;
-    stamp.inode = status.st_ino;
-    stamp.size = static_cast<uint64_t>(status.st_size);
-    stamp.modifiedSeconds = status.st_mtim.tv_sec;
-    stamp.modifiedNanoseconds = status.st_mtim.tv_nsec;
-    stamp.changedSeconds = status.st_ctim.tv_sec;
-    stamp.changedNanoseconds = status.st_ctim.tv_nsec;
-    return stamp;
-}
 
 bool SameContentAsMember(const std::string& path, const zip::ZipMember& member) {
     dos::File file;

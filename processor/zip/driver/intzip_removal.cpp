@@ -1,10 +1,9 @@
 // RemoveArchivedFiles: deleting the loose files the archive provably holds.
 //
 // A file is deleted only when the archive's member of the same name holds its current
-// content (intzip_content.h): either this run's engine read it and nothing has written to it
-// since, or its size and CRC-32 are the member's. So a file changed after it was archived, a
-// file an older archive holds in another version, and a file the engine skipped (too large,
-// a case twin, a link) all stay on disk. Hidden and system files are never archived and never
+// content: its size and CRC-32, read now, are the member's (intzip_content.h). So a file
+// changed while or after it was archived, a file an older archive holds in another version,
+// and a file the engine skipped (too large, a case twin, a link) all stay on disk. Hidden and system files are never archived and never
 // considered.
 #include "processor/zip/driver/intzip_removal.h"
 
@@ -23,6 +22,7 @@ namespace {
 struct LooseFile {
     std::string relative;   // for opening and deleting
     std::string shown;      // directory + "\" + name, as the progress line shows it
+    uint8_t attributes = 0;
 };
 
 bool ArchiveHolds(const LooseFile& file, const std::unordered_map<std::string, zip::ZipMember>& members) {
@@ -31,11 +31,6 @@ bool ArchiveHolds(const LooseFile& file, const std::unordered_map<std::string, z
     if (driver.skippedFiles.count(key)) return false;
     const auto member = members.find(key);
     if (member == members.end()) return false;
-    const auto read = driver.readUnchanged.find(key);
-    if (read != driver.readUnchanged.end() && read->second.size == member->second.uncompressedSize) {
-        const std::optional<ContentStamp> now = ReadContentStamp(file.relative);
-        if (now && *now == read->second) return true;
-    }
     return SameContentAsMember(file.relative, member->second);
 }
 
@@ -66,7 +61,8 @@ void RemoveArchivedFiles(const std::string& archiveName) {
         for (const dos::FindData& found : directory.files) {
             if (found.attributes & (dos::kAttrHidden | dos::kAttrSystem)) continue;
             if (found.identity == archive) continue;
-            files.push_back({RelativeName(directory, found.name), directory.path + "\\" + found.name});
+            files.push_back({RelativeName(directory, found.name), directory.path + "\\" + found.name,
+                             found.attributes});
         }
     });
 
@@ -76,7 +72,7 @@ void RemoveArchivedFiles(const std::string& archiveName) {
     for (const LooseFile& file : files) {
         if (ArchiveHolds(file, members)) {
             textui::WriteText("Moving : " + file.shown + "\r\n");
-            dos::SetAttributes(file.relative, 0);
+            if (file.attributes != 0) dos::SetAttributes(file.relative, 0);
             dos::DeleteFile(file.relative);
         }
         ++driver.counters.filesDone;

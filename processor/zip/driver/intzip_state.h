@@ -1,15 +1,13 @@
 // What the internal ZIP driver keeps for the whole processor run: the one engine (its
 // callbacks stay installed from one operation to the next), the pattern list, the percentage
-// counters, and what the removal pass needs to know about the files the engine read.
+// counters, and the files the engine declined to archive.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <string>
 
 #include "processor/textui/textui.h"
-#include "processor/zip/driver/intzip_content.h"
 #include "processor/zip/zip_engine.h"
 
 namespace intzip {
@@ -29,11 +27,6 @@ struct DriverState {
     // began and those it extracted since (so the overwrite question needs no lookup per member).
     std::set<std::string> filesOnDisk;
 
-    // The files the engine read into the archive in this run, by comparable member name, each
-    // with the stamp it had throughout the read (see intzip_content.h).
-    std::map<std::string, ContentStamp> readUnchanged;
-    // The stamp taken before the engine read a file, until the file's result comes in.
-    std::map<std::string, ContentStamp> readStarted;
     // Files the engine declined to archive (too large, a case twin, ...), by comparable name.
     std::set<std::string> skippedFiles;
 };
