@@ -162,19 +162,20 @@ std::vector<std::string> DeletedListLines(std::string_view oldList, std::string_
 void WriteSelectionLists(core::RunContext& context) {
     const settings::ProgramSettings& program = context.programSettings;
     if (program.compressDecompressOnly) return;
+    // One selection list: its name drawn, its entries written, read-only and hidden, named in
+    // the signal file.
+    auto write = [&context](const std::vector<std::string>& entries, void (*makeName)(core::RunContext&),
+                            const std::string& path, int signalKind) {
+        makeName(context);
+        WriteListFile(context, path, entries);
+        core::CheckDos(dos::SetAttributes(path, dos::kAttrReadOnly | dos::kAttrHidden), "protect selection list");
+        core::AppendSignalLine(context, signalKind);
+    };
     if (program.selectiveExtraction && !program.extractFiles.empty()) {
-        core::MakeExtractionListName(context);
-        WriteListFile(context, context.extractionListPath, program.extractFiles);
-        core::CheckDos(dos::SetAttributes(context.extractionListPath, dos::kAttrReadOnly | dos::kAttrHidden),
-                       "protect extraction list");
-        core::AppendSignalLine(context, core::kSignalExtractionList);
+        write(program.extractFiles, core::MakeExtractionListName, context.extractionListPath, core::kSignalExtractionList);
     }
     if (program.selectiveExclusion && !program.excludeFiles.empty()) {
-        core::MakeExclusionListName(context);
-        WriteListFile(context, context.exclusionListPath, program.excludeFiles);
-        core::CheckDos(dos::SetAttributes(context.exclusionListPath, dos::kAttrReadOnly | dos::kAttrHidden),
-                       "protect exclusion list");
-        core::AppendSignalLine(context, core::kSignalExclusionList);
+        write(program.excludeFiles, core::MakeExclusionListName, context.exclusionListPath, core::kSignalExclusionList);
     }
 }
 

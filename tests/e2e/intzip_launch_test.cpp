@@ -177,6 +177,7 @@ protected:
     ProcessorRun compress_;
     Tree afterDecompress_;
     Tree left_;
+    std::string listFile_;
 };
 
 TEST_F(IntZipLaunchTest, FirstLaunchCompressesTheLooseTreeAndLaterLaunchesRoundTrip) {
@@ -235,6 +236,12 @@ TEST_F(IntZipLaunchTest, SelectiveRunKeepsTheArchiveAndNeverRemovesWhatItDoesNot
     const Tree first = Archived();
 
     Launch([&] {
+        // The selection list the decompress wrote and named for the compress run.
+        const std::string signal = varno_test::ReadHostFile(Host("V/S.VSF"));
+        const size_t named = signal.find("SelectiveExtractionSignalFile=C:\\V\\");
+        ASSERT_NE(named, std::string::npos) << signal;
+        listFile_ = signal.substr(named + 35, 12);
+        EXPECT_EQ(varno_test::ReadHostFile(Host("V/" + listFile_)), "README\r\n");
         Put("README", "Changed and newer.\n");
         Touch("README", 10);
         // Changed, but with a time stamp older than its member's: the refresh passes it by.
@@ -247,6 +254,7 @@ TEST_F(IntZipLaunchTest, SelectiveRunKeepsTheArchiveAndNeverRemovesWhatItDoesNot
     EXPECT_EQ(archived.at("README"), left_.at("README"));
     EXPECT_EQ(archived.at("data/Records.DAT"), first.at("data/Records.DAT"));
     EXPECT_EQ(Loose(), (Tree{{"data/Records.DAT", left_.at("data/Records.DAT")}}));
+    EXPECT_FALSE(fs::exists(Host("V/" + listFile_)));  // the compress run ended the launch
 }
 
 TEST_F(IntZipLaunchTest, DuplicateFileQuestionReplacesOnlyOnYes) {
