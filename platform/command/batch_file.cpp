@@ -8,6 +8,7 @@ namespace {
 
 constexpr size_t kBlockSize = 4096;
 constexpr char kEndOfFile = '\x1a';
+constexpr size_t kLabelLength = 8;  // labels are told apart by their first 8 characters
 
 }  // namespace
 
@@ -66,7 +67,9 @@ bool BatchFile::JumpToLabel(std::string_view label) {
     std::string line;
     while (ReadLine(&line)) {
         std::string word = LabelOf(line);
-        if (!word.empty() && EqualsIgnoreCase(word, label)) return true;
+        if (!word.empty() && EqualsIgnoreCase(word.substr(0, kLabelLength), label.substr(0, kLabelLength))) {
+            return true;
+        }
     }
     return false;
 }

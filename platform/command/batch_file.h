@@ -1,8 +1,9 @@
 // Reading a batch file line by line. The file stays open while it runs and is read in blocks,
 // so a batch file of any size costs one block of memory plus its longest line. Lines end at a
 // line feed (a carriage return before it is dropped); a Ctrl-Z (1Ah) ends the file, as DOS text
-// files end. Labels are lines whose first non-blank character is ':'; a jump compares the label
-// word case-insensitively and takes the first such line in the file.
+// files end. Labels are lines whose first non-blank character is ':'; a jump compares the first 8
+// characters of the label word case-insensitively (":LONGLABEL1" and ":LONGLABEL2" are one
+// label, as on DOS) and takes the first such line in the file.
 #pragma once
 
 #include <string>

@@ -28,16 +28,34 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ToUpper(a) == ToUpper(b);
 }
 
-std::vector<std::string> SplitWords(std::string_view text) {
+bool NamesDevice(std::string_view target, std::string_view device) {
+    if (!target.empty() && target.back() == ':') target.remove_suffix(1);
+    return EqualsIgnoreCase(target, device);
+}
+
+std::vector<std::string> SplitParameters(std::string_view text) {
     std::vector<std::string> words;
+    auto isDelimiter = [](char c) { return IsBlank(c) || c == ',' || c == ';' || c == '='; };
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i])) ++i;
+        while (i < text.size() && isDelimiter(text[i])) ++i;
         size_t start = i;
-        while (i < text.size() && !IsBlank(text[i])) ++i;
+        while (i < text.size() && !isDelimiter(text[i])) ++i;
         if (i > start) words.emplace_back(text.substr(start, i - start));
     }
     return words;
+}
+
+std::vector<std::string_view> SplitPipeline(std::string_view line) {
+    std::vector<std::string_view> commands;
+    size_t start = 0;
+    size_t bar;
+    while ((bar = line.find('|', start)) != std::string_view::npos) {
+        commands.push_back(line.substr(start, bar - start));
+        start = bar + 1;
+    }
+    commands.push_back(line.substr(start));
+    return commands;
 }
 
 std::optional<unsigned long> ParseNumber(std::string_view text) {
@@ -88,18 +106,24 @@ bool ExtractRedirection(std::string_view line, std::string* rest, Redirection* r
     *redirection = {};
     size_t i = 0;
     while (i < line.size()) {
-        if (line[i] != '>') {
+        if (line[i] != '>' && line[i] != '<') {
             *rest += line[i++];
             continue;
         }
-        bool append = i + 1 < line.size() && line[i + 1] == '>';
+        bool input = line[i] == '<';
+        bool append = !input && i + 1 < line.size() && line[i + 1] == '>';
         i += append ? 2 : 1;
         while (i < line.size() && IsBlank(line[i])) ++i;
         size_t start = i;
-        while (i < line.size() && !IsBlank(line[i]) && line[i] != '>') ++i;
+        while (i < line.size() && !IsBlank(line[i]) && line[i] != '>' && line[i] != '<') ++i;
         if (i == start) return false;
-        redirection->target = std::string(line.substr(start, i - start));
-        redirection->append = append;
+        std::string target(line.substr(start, i - start));
+        if (input) {
+            redirection->input = std::move(target);
+        } else {
+            redirection->target = std::move(target);
+            redirection->append = append;
+        }
     }
     return true;
 }

@@ -3,12 +3,15 @@
 // - Batch substitution: "%%" is a percent sign, "%0".."%9" are the batch parameters, "%NAME%"
 //   is the environment variable NAME (upper-cased for the lookup; unset gives ""). A '%' that
 //   opens no complete form is dropped, as DOS drops it.
-// - Redirection: ">FILE" and ">>FILE" send standard output to a file ("NUL" discards it). The
-//   target is the word after the operator; the last one on a line wins. '<' and '|' are not
-//   operators here: they reach the program as text (there are no pipes and no input redirection).
-//   Quotes are not special, as in DOS.
+// - Pipes: a line is cut at every '|' into the commands of a pipeline; each of them may carry
+//   its own redirections.
+// - Redirection: ">FILE" and ">>FILE" send standard output to a file, "<FILE" takes standard
+//   input from one. The target is the word after the operator; the last one of a kind on a
+//   line wins. Quotes are not special, as in DOS.
+// - Parameters (of batch files, FOR sets and the internal commands) are split at blanks, tabs
+//   and the DOS delimiters ',', ';' and '='.
 // - Words: the first word of a command ends at a blank; an internal command's name also ends
-//   at one of "\./;,=+" so that "CD\DIR", "CD.." and "ECHO." work as in DOS.
+//   at one of "\./;,=+" so that "CD\DIR", "CD..", "DIR/W" and "ECHO." work as in DOS.
 #pragma once
 
 #include <functional>
@@ -24,9 +27,13 @@ std::string_view TrimLeft(std::string_view text);
 std::string_view Trim(std::string_view text);
 std::string ToUpper(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Whether a redirection target names `device` ("NUL", "NUL:", "nul").
+bool NamesDevice(std::string_view target, std::string_view device);
 
-// Splits at blanks and tabs, dropping empty words.
-std::vector<std::string> SplitWords(std::string_view text);
+// Splits at blanks, tabs, ',', ';' and '=', dropping empty words.
+std::vector<std::string> SplitParameters(std::string_view text);
+// The commands of a pipeline, in order (one for a line without '|'), each as written.
+std::vector<std::string_view> SplitPipeline(std::string_view line);
 
 // A whole non-negative decimal number, or nothing.
 std::optional<unsigned long> ParseNumber(std::string_view text);
@@ -40,9 +47,10 @@ std::string SubstituteBatchText(std::string_view line, const std::vector<std::st
 struct Redirection {
     std::string target;   // the file, as written ("" when output is not redirected)
     bool append = false;  // ">>"
+    std::string input;    // "<FILE": the file, as written ("" when input is not redirected)
 };
 
-// Takes the output redirections out of `line`. False when an operator names no file.
+// Takes the redirections out of `line`. False when an operator names no file.
 bool ExtractRedirection(std::string_view line, std::string* rest, Redirection* redirection);
 
 // The first word of a command and the text after it (its leading blank kept).

@@ -1,5 +1,6 @@
-// The internal commands of the interpreter: ECHO, CD/CHDIR, a drive change, SET, EXIT, GOTO,
-// IF, PAUSE and SHIFT (CALL and REM are handled where lines are run, in interpreter.cpp).
+// The internal commands of the batch language and the environment: ECHO, CD/CHDIR, a drive
+// change, SET, PATH, PROMPT, EXIT, GOTO, IF, PAUSE and SHIFT (CALL and REM are handled where
+// lines are run, in interpreter.cpp).
 //
 // - ECHO alone shows "ECHO is on"/"ECHO is off"; "ECHO ON"/"ECHO OFF" switch; "ECHO." (or
 //   another delimiter right after the name) writes the rest, an empty line for nothing.
@@ -9,18 +10,19 @@
 //   sets NAME in upper case, an empty value removes it. PATH is kept on the host in host form
 //   (each DOS directory through the drive map, ':'-separated) so host programs started later
 //   find their own programs; a directory on a drive that is not mapped is left out.
+// - PATH alone shows "PATH=..." ("No Path" when there is none); "PATH ;" removes it; "PATH
+//   dirs" sets it in upper case, as SET PATH= would.
+// - PROMPT alone goes back to the default prompt; "PROMPT text" sets PROMPT as written.
 // - IF [NOT] ERRORLEVEL n / EXIST file / string1==string2, followed by a command. "EXIST" also
 //   takes the "DIR\NUL" form, true when DIR is a directory. Strings compare case-sensitively.
 // - PAUSE writes "Press any key to continue . . ." and waits for one key from standard input
 //   (a single key press on a terminal; the end of the input also goes on).
-#include <termios.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
 
 #include "platform/command/command_text.h"
+#include "platform/command/console_input.h"
 #include "platform/command/interpreter.h"
 
 extern char** environ;
@@ -75,36 +77,6 @@ bool SetVariable(const std::string& name, const std::string& value) {
     return setenv(name.c_str(), stored.c_str(), 1) == 0;
 }
 
-volatile std::sig_atomic_t gPauseInterrupted = 0;
-
-void NotePauseInterrupt(int) { gPauseInterrupted = 1; }
-
-// Waits for one key; false when Ctrl-C came instead. The terminal is always set back.
-bool WaitForKey() {
-    struct sigaction note = {}, old = {};
-    note.sa_handler = NotePauseInterrupt;  // no SA_RESTART: the read returns on Ctrl-C
-    sigemptyset(&note.sa_mask);
-    gPauseInterrupted = 0;
-    sigaction(SIGINT, &note, &old);
-    termios saved;
-    bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        termios raw = saved;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    }
-    char key;
-    if (gPauseInterrupted == 0) {
-        ssize_t got = read(STDIN_FILENO, &key, 1);
-        (void)got;
-    }
-    if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    sigaction(SIGINT, &old, nullptr);
-    return gPauseInterrupted == 0;
-}
-
 }  // namespace
 
 bool Interpreter::ChangeDrive(std::string_view command) {
@@ -113,7 +85,7 @@ bool Interpreter::ChangeDrive(std::string_view command) {
         return false;
     }
     if (dos::SetCurrentDrive(static_cast<char>(std::toupper(static_cast<unsigned char>(command[0])))) != dos::kOk) {
-        Fail("Invalid drive");
+        Fail("Invalid drive specification");
     }
     return true;
 }
@@ -140,7 +112,7 @@ void Interpreter::ChangeDirectory(std::string_view args, OutputSink& out) {
     if (target.empty() || (target.size() == 2 && target[1] == ':')) {
         std::string directory;
         if (dos::GetCurrentDirectory(target.empty() ? 0 : target[0], &directory) != dos::kOk) {
-            Fail("Invalid drive");
+            Fail("Invalid drive specification");
             return;
         }
         out.WriteLine(directory);
@@ -148,7 +120,7 @@ void Interpreter::ChangeDirectory(std::string_view args, OutputSink& out) {
     }
     dos::Error error = dos::ChangeDirectory(target);
     if (error == dos::kErrInvalidDrive) {
-        Fail("Invalid drive");
+        Fail("Invalid drive specification");
     } else if (error != dos::kOk) {
         Fail("Invalid directory");
     }
@@ -180,8 +152,28 @@ void Interpreter::Set(std::string_view args, OutputSink& out) {
     }
 }
 
+void Interpreter::Path(std::string_view args, OutputSink& out) {
+    std::string_view value = Trim(args);
+    if (!value.empty() && value.front() == '=') value = Trim(value.substr(1));
+    if (value.empty()) {
+        std::string path = dos::GetEnvironment("PATH");
+        out.WriteLine(path.empty() ? "No Path" : "PATH=" + path);
+        return;
+    }
+    if (!SetVariable("PATH", value == ";" ? "" : ToUpper(value))) Fail("Out of environment space");
+}
+
+void Interpreter::PromptCommand(std::string_view args) {
+    std::string_view value = TrimLeft(args);
+    if (!value.empty() && value.front() == '=') value.remove_prefix(1);
+    if (!SetVariable("PROMPT", std::string(value))) Fail("Out of environment space");
+}
+
 void Interpreter::Exit(std::string_view args) {
-    if (auto code = ParseNumber(Trim(args))) exitCode_ = static_cast<int>(*code & 0xFF);
+    if (auto code = ParseNumber(Trim(args))) {
+        errorLevel_ = static_cast<int>(*code & 0xFF);
+        failedAfterProgram_ = false;
+    }
     exitRequested_ = true;
 }
 
@@ -208,7 +200,7 @@ void Interpreter::If(std::string_view args, BatchFrame* frame, OutputSink& out) 
             Fail("Syntax error");
             return;
         }
-        condition = static_cast<unsigned long>(exitCode_) >= *level;
+        condition = static_cast<unsigned long>(errorLevel_) >= *level;
     } else if (EqualsIgnoreCase(word, "EXIST")) {
         std::string_view path = TakeWord(&rest);
         if (path.empty()) {

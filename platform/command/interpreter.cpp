@@ -2,13 +2,15 @@
 // the internal commands are in internal_commands.cpp.
 #include "platform/command/interpreter.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
+#include <memory>
 
 #include "platform/command/command_text.h"
+#include "platform/command/console_input.h"
+#include "platform/command/display_text.h"
 #include "platform/command/program_search.h"
+#include "platform/command/standard_input.h"
 
 namespace command {
 namespace {
@@ -24,28 +26,37 @@ std::string StartErrorMessage(dos::Error error) {
     }
 }
 
-// Reads one line of standard input a byte at a time, so nothing past it is taken from a
-// program or PAUSE that reads the same input later. False at its end with nothing read.
-bool ReadInputLine(std::string* line) {
-    line->clear();
-    char c;
-    ssize_t got;
-    while ((got = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n') *line += c;
-    if (!line->empty() && line->back() == '\r') line->pop_back();
-    return got == 1 || !line->empty();
-}
-
 }  // namespace
 
 void Interpreter::Fail(std::string_view message) {
     ReportMessage(message);
-    exitCode_ = 1;
+    failedAfterProgram_ = true;
 }
 
-std::string Interpreter::Prompt() const {
-    std::string directory;
-    if (dos::GetCurrentDirectory(0, &directory) != dos::kOk) directory = std::string(1, dos::GetCurrentDrive()) + ":";
-    return directory + ">";
+std::string Interpreter::Prompt() const { return ExpandPrompt(dos::GetEnvironment("PROMPT")); }
+
+std::optional<std::string> Interpreter::Ask(std::string_view question, OutputSink& out) {
+    out.Write(question);
+    std::string answer;
+    bool got = ReadInputLine(&answer);
+    // A terminal shows the typed answer itself; an answer read from a file is shown as typed.
+    if (!InputIsTerminal()) out.Write(answer + "\r\n");
+    if (!got) return std::nullopt;
+    return answer;
+}
+
+void Interpreter::SplitSwitches(std::string_view args, std::vector<std::string>* parameters,
+                                std::vector<std::string>* switches) {
+    for (const std::string& word : SplitParameters(args)) {
+        size_t slash = word.find('/');
+        if (slash != 0) parameters->push_back(word.substr(0, slash));
+        while (slash != std::string::npos) {
+            size_t next = word.find('/', slash + 1);
+            std::string option = ToUpper(word.substr(slash + 1, next == std::string::npos ? next : next - slash - 1));
+            if (!option.empty()) switches->push_back(option);
+            slash = next;
+        }
+    }
 }
 
 void Interpreter::RunCommandLine(std::string_view line) {
@@ -56,7 +67,7 @@ void Interpreter::RunCommandLine(std::string_view line) {
 }
 
 void Interpreter::RunInteractive() {
-    bool terminal = isatty(STDIN_FILENO) != 0;
+    bool terminal = InputIsTerminal();
     OutputSink console;
     std::string line;
     while (!Stopped()) {
@@ -69,23 +80,46 @@ void Interpreter::RunInteractive() {
 void Interpreter::ExecuteLine(std::string_view line, BatchFrame* frame, OutputSink& out) {
     std::string_view text = TrimLeft(line);
     if (text.empty() || text.front() == ':' || MatchInternalCommand(text, "REM")) return;
-    std::string command;
-    Redirection redirection;
-    if (!ExtractRedirection(text, &command, &redirection)) {
-        Fail("Syntax error");
-        return;
+    std::vector<std::string_view> pipeline = SplitPipeline(text);
+    std::unique_ptr<ScratchFile> previousOutput;
+    for (size_t i = 0; i < pipeline.size() && !Stopped(); ++i) {
+        std::string command;
+        Redirection redirection;
+        if (!ExtractRedirection(pipeline[i], &command, &redirection) ||
+            (pipeline.size() > 1 && Trim(command).empty())) {
+            Fail("Syntax error");
+            return;
+        }
+        InputRedirection input;
+        if (!redirection.input.empty()) {
+            if (input.FromFile(redirection.input) != dos::kOk) {
+                Fail("File not found");
+                return;
+            }
+        } else if (previousOutput && !input.FromScratch(*previousOutput)) {
+            Fail("Intermediate file error during pipe");
+            return;
+        }
+        OutputSink redirected;
+        std::unique_ptr<ScratchFile> output;
+        if (!redirection.target.empty()) {
+            if (redirected.Open(redirection.target, redirection.append) != dos::kOk) {
+                Fail("File creation error");
+                return;
+            }
+        } else if (i + 1 < pipeline.size()) {
+            output = std::make_unique<ScratchFile>();
+            if (!output->IsOpen()) {
+                Fail("Intermediate file error during pipe");
+                return;
+            }
+            redirected.OpenScratch(*output);
+        }
+        bool toOut = redirection.target.empty() && !output;
+        ExecuteCommand(command, frame, toOut ? out : redirected);
+        if (redirected.TakeWriteFailure()) Fail("Insufficient disk space");
+        previousOutput = std::move(output);
     }
-    if (redirection.target.empty()) {
-        ExecuteCommand(command, frame, out);
-        return;
-    }
-    OutputSink redirected;
-    if (redirected.Open(redirection.target, redirection.append) != dos::kOk) {
-        Fail("File creation error");
-        return;
-    }
-    ExecuteCommand(command, frame, redirected);
-    if (redirected.TakeWriteFailure()) Fail("Insufficient disk space");
 }
 
 void Interpreter::ExecuteCommand(std::string_view command, BatchFrame* frame, OutputSink& out) {
@@ -96,12 +130,31 @@ void Interpreter::ExecuteCommand(std::string_view command, BatchFrame* frame, Ou
     if (auto args = MatchInternalCommand(command, "CD")) return ChangeDirectory(*args, out);
     if (auto args = MatchInternalCommand(command, "CHDIR")) return ChangeDirectory(*args, out);
     if (auto args = MatchInternalCommand(command, "SET")) return Set(*args, out);
+    if (auto args = MatchInternalCommand(command, "PATH")) return Path(*args, out);
+    if (auto args = MatchInternalCommand(command, "PROMPT")) return PromptCommand(*args);
     if (auto args = MatchInternalCommand(command, "CALL")) return RunProgram(*args, true, frame, out);
     if (auto args = MatchInternalCommand(command, "EXIT")) return Exit(*args);
     if (auto args = MatchInternalCommand(command, "GOTO")) return GoTo(*args, frame);
     if (auto args = MatchInternalCommand(command, "IF")) return If(*args, frame, out);
+    if (auto args = MatchInternalCommand(command, "FOR")) return For(*args, frame, out);
     if (MatchInternalCommand(command, "PAUSE")) return Pause(out);
     if (MatchInternalCommand(command, "SHIFT")) return Shift(frame);
+    if (MatchInternalCommand(command, "CLS")) return ClearScreen(out);
+    if (MatchInternalCommand(command, "VER")) return Version(out);
+    if (auto args = MatchInternalCommand(command, "VOL")) return Volume(*args, out);
+    if (auto args = MatchInternalCommand(command, "DATE")) return Date(*args, out);
+    if (auto args = MatchInternalCommand(command, "TIME")) return Time(*args, out);
+    if (auto args = MatchInternalCommand(command, "DIR")) return Dir(*args, out);
+    if (auto args = MatchInternalCommand(command, "TYPE")) return Type(*args, out);
+    if (auto args = MatchInternalCommand(command, "COPY")) return Copy(*args, frame, out);
+    if (auto args = MatchInternalCommand(command, "DEL")) return Delete(*args, out);
+    if (auto args = MatchInternalCommand(command, "ERASE")) return Delete(*args, out);
+    if (auto args = MatchInternalCommand(command, "REN")) return Rename(*args);
+    if (auto args = MatchInternalCommand(command, "RENAME")) return Rename(*args);
+    if (auto args = MatchInternalCommand(command, "MD")) return MakeDirectory(*args);
+    if (auto args = MatchInternalCommand(command, "MKDIR")) return MakeDirectory(*args);
+    if (auto args = MatchInternalCommand(command, "RD")) return RemoveDirectory(*args);
+    if (auto args = MatchInternalCommand(command, "RMDIR")) return RemoveDirectory(*args);
     RunProgram(command, false, frame, out);
 }
 
@@ -118,7 +171,7 @@ void Interpreter::RunProgram(std::string_view command, bool called, BatchFrame* 
         return;
     }
     std::vector<std::string> parameters{program.word};
-    for (std::string& word : SplitWords(program.tail)) parameters.push_back(std::move(word));
+    for (std::string& word : SplitParameters(program.tail)) parameters.push_back(std::move(word));
     if (frame != nullptr && !called) {
         frame->chained = true;
         frame->ended = true;
@@ -135,11 +188,12 @@ void Interpreter::RunChild(const std::string& path, std::string_view tail, Outpu
         Fail(StartErrorMessage(result.startError));
         return;
     }
-    exitCode_ = result.exitWord & 0xFF;
+    errorLevel_ = result.exitWord & 0xFF;
+    failedAfterProgram_ = false;
     int type = result.exitWord >> 8;
     if (type != 0 && terminationType_ == 0) {
         terminationType_ = type;
-        terminationSignal_ = type == 1 ? SIGINT : (exitCode_ > 0 && exitCode_ < NSIG ? exitCode_ : SIGTERM);
+        terminationSignal_ = type == 1 ? SIGINT : (errorLevel_ > 0 && errorLevel_ < NSIG ? errorLevel_ : SIGTERM);
     }
 }
 

@@ -2,15 +2,20 @@
 // layer. Every path, the current drive and directories, PATH and the start of programs go
 // through platform/dos; nothing is ever handed to a shell.
 //
-// Exit code: the exit code of the last program run (a batch file's is that of its last
-// program). Internal commands leave it as it is, except that a failure the interpreter reports
-// itself ("Bad command or file name", "Invalid directory", "Invalid drive",
-// "Label not found", "Syntax error", a redirection file that cannot be made or that fills the
-// disk, a program that cannot be started) sets it to 1, so "/C" of a command that could not be carried out never
-// ends as a success. A program's exit code replaces it again. A child ended by an interrupt
-// or a signal stops every batch file, and the interpreter ends with the same termination.
+// ERRORLEVEL is the exit code of the last program run. Internal commands leave it as it is,
+// and so do the interpreter's own failures ("Bad command or file name", "Label not found",
+// "Syntax error", "File not found", ...), as on DOS, so "IF ERRORLEVEL" after them still sees
+// the last program's code. The interpreter's exit code is ERRORLEVEL, except that when one of
+// its own failures came after the last program it ran (or no program ran) and ERRORLEVEL is
+// 0, it ends with 1: "/C" of a command that could not be carried out never ends as a success
+// for the caller that judges it. "EXIT n" ends with n. A child ended by an interrupt or a
+// signal stops every batch file, and the interpreter ends with the same termination.
 //
 // REM lines are skipped whole, so a '>' in a remark creates no file.
+//
+// Internal commands are found before any program, so a host program of the same name (dir,
+// time, mkdir, ...) never runs in their place. Their messages go to standard error; what a
+// batch file may read (listings, "1 file(s) copied", prompts) goes to standard output.
 //
 // Batch files: "%0".."%9", "%NAME%" and "%%" are replaced in batch lines only (a "/C" command
 // line is taken as it stands, as DOS takes it). Echo is on at the start; an echoed line is
@@ -26,6 +31,7 @@
 // runs ends the interpreter by the interrupt (at PAUSE after the terminal is set back).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +50,7 @@ public:
     // Reads command lines from standard input until EXIT or its end.
     void RunInteractive();
 
-    int ExitCode() const { return exitCode_; }
+    int ExitCode() const { return failedAfterProgram_ && errorLevel_ == 0 ? 1 : errorLevel_; }
     // 0, or how the run was ended: 1 by an interrupt, 2 by another signal; and the signal.
     int TerminationType() const { return terminationType_; }
     int TerminationSignal() const { return terminationSignal_; }
@@ -74,19 +80,52 @@ private:
     void RunChild(const std::string& path, std::string_view tail, OutputSink& out);
 
     // Internal commands; `args` is the text after the command's name.
+    // internal_commands.cpp: the batch language and the environment.
     void Echo(std::string_view args, OutputSink& out);
     void ChangeDirectory(std::string_view args, OutputSink& out);
     void Set(std::string_view args, OutputSink& out);
+    void Path(std::string_view args, OutputSink& out);
+    void PromptCommand(std::string_view args);
     void Exit(std::string_view args);
     void GoTo(std::string_view args, BatchFrame* frame);
     void If(std::string_view args, BatchFrame* frame, OutputSink& out);
     void Pause(OutputSink& out);
     void Shift(BatchFrame* frame);
     bool ChangeDrive(std::string_view command);
+    // for_command.cpp
+    void For(std::string_view args, BatchFrame* frame, OutputSink& out);
+    // screen_commands.cpp: CLS, VER, VOL, DATE, TIME.
+    void ClearScreen(OutputSink& out);
+    void Version(OutputSink& out);
+    void Volume(std::string_view args, OutputSink& out);
+    void Date(std::string_view args, OutputSink& out);
+    void Time(std::string_view args, OutputSink& out);
+    // Asks `question` until the answer is empty, refusing each new value with `refusal`.
+    void RefuseNewValues(std::string_view given, std::string_view question, std::string_view refusal,
+                         OutputSink& out);
+    // dir_command.cpp
+    void Dir(std::string_view args, OutputSink& out);
+    // copy_command.cpp
+    void Copy(std::string_view args, BatchFrame* frame, OutputSink& out);
+    // file_commands.cpp: TYPE, DEL/ERASE, REN/RENAME, MD/MKDIR, RD/RMDIR.
+    void Type(std::string_view args, OutputSink& out);
+    void Delete(std::string_view args, OutputSink& out);
+    void Rename(std::string_view args);
+    void MakeDirectory(std::string_view args);
+    void RemoveDirectory(std::string_view args);
+
+    // Shows `question`, reads the answer; nothing at the end of the input.
+    std::optional<std::string> Ask(std::string_view question, OutputSink& out);
+    // Splits an internal command's parameters from its switches ("/W", "/A:H"), which come
+    // back upper-cased without their '/'.
+    static void SplitSwitches(std::string_view args, std::vector<std::string>* parameters,
+                              std::vector<std::string>* switches);
 
     std::string Prompt() const;
 
-    int exitCode_ = 0;
+    int errorLevel_ = 0;
+    bool failedAfterProgram_ = false;
+    bool inFor_ = false;
     bool echo_ = true;
     bool exitRequested_ = false;
     int terminationType_ = 0;

@@ -1,26 +1,21 @@
 // Where a command's standard output goes (see output_sink.h).
 #include "platform/command/output_sink.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/command/command_text.h"
 
 namespace command {
-namespace {
-
-bool IsDevice(std::string_view target, std::string_view device) {
-    if (!target.empty() && target.back() == ':') target.remove_suffix(1);
-    return EqualsIgnoreCase(target, device);
-}
-
-}  // namespace
 
 dos::Error OutputSink::Open(std::string_view target, bool append) {
-    if (IsDevice(target, "NUL")) {
+    if (NamesDevice(target, "NUL")) {
         kind_ = Kind::kNull;
         return dos::kOk;
     }
-    if (IsDevice(target, "CON")) {
+    if (NamesDevice(target, "CON")) {
         kind_ = Kind::kConsole;
         return dos::kOk;
     }
@@ -35,6 +30,11 @@ dos::Error OutputSink::Open(std::string_view target, bool append) {
     return dos::kOk;
 }
 
+void OutputSink::OpenScratch(const ScratchFile& scratch) {
+    kind_ = Kind::kScratch;
+    scratchDescriptor_ = scratch.HostDescriptor();
+}
+
 void OutputSink::Write(std::string_view text) {
     switch (kind_) {
         case Kind::kConsole:
@@ -45,6 +45,17 @@ void OutputSink::Write(std::string_view text) {
             break;
         case Kind::kFile:
             if (file_.Write(text.data(), text.size()) != dos::kOk) writeFailed_ = true;
+            break;
+        case Kind::kScratch:
+            while (!text.empty()) {
+                ssize_t wrote = ::write(scratchDescriptor_, text.data(), text.size());
+                if (wrote < 0 && errno == EINTR) continue;
+                if (wrote <= 0) {
+                    writeFailed_ = true;
+                    break;
+                }
+                text.remove_prefix(static_cast<size_t>(wrote));
+            }
             break;
     }
 }
@@ -61,6 +72,8 @@ dos::ChildOptions OutputSink::ChildOptionsFor() {
     options.onOutput = [this](const char* data, size_t size) { Write(std::string_view(data, size)); };
     return options;
 }
+
+bool OutputSink::IsScreen() const { return kind_ == Kind::kConsole && isatty(STDOUT_FILENO) != 0; }
 
 bool OutputSink::TakeWriteFailure() {
     bool failed = writeFailed_;

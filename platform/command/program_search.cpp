@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/command/command_text.h"
+#include "platform/command/path_text.h"
 
 namespace command {
 namespace {
@@ -29,11 +30,25 @@ std::vector<std::string> CandidateNames(std::string_view fileName) {
     return names;
 }
 
-std::string JoinPath(const std::string& directory, std::string_view name) {
-    if (!directory.empty() && (directory.back() == '\\' || directory.back() == ':')) {
-        return directory + std::string(name);
+// The programs DOS 6.22 ships outside the interpreter. Their bare names mean those DOS tools,
+// never a host tool that happens to share the name and would take DOS arguments its own way.
+constexpr std::string_view kDosExternalCommands[] = {
+    "APPEND",   "ATTRIB",   "CHKDSK",   "CHOICE",   "COMP",     "DBLSPACE", "DEBUG",    "DEFRAG",
+    "DELTREE",  "DISKCOMP", "DISKCOPY", "DOSKEY",   "DOSSHELL", "DRVSPACE", "EDIT",     "EDLIN",
+    "EMM386",   "EXE2BIN",  "EXPAND",   "FASTHELP", "FASTOPEN", "FC",       "FDISK",    "FIND",
+    "FORMAT",   "GRAPHICS", "HELP",     "INTERLNK", "INTERSVR", "JOIN",     "KEYB",     "LABEL",
+    "LOADFIX",  "MEM",      "MEMMAKER", "MODE",     "MORE",     "MOVE",     "MSAV",     "MSBACKUP",
+    "MSCDEX",   "MSD",      "NLSFUNC",  "POWER",    "PRINT",    "QBASIC",   "RECOVER",  "REPLACE",
+    "RESTORE",  "SCANDISK", "SETVER",   "SHARE",    "SIZER",    "SMARTDRV", "SORT",     "SUBST",
+    "SYS",      "TREE",     "UNDELETE", "UNFORMAT", "VSAFE",    "XCOPY",
+};
+
+bool IsDosExternalCommand(std::string_view name) {
+    std::string upper = ToUpper(name);
+    for (std::string_view known : kDosExternalCommands) {
+        if (upper == known) return true;
     }
-    return directory + "\\" + std::string(name);
+    return false;
 }
 
 bool LooksRunnable(const dos::FindData& entry) {
@@ -68,6 +83,8 @@ dos::Error FindProgram(std::string_view name, FoundProgram* found) {
     std::string_view fileName = split == std::string_view::npos ? name : name.substr(split + 1);
     if (fileName.empty()) return dos::kErrFileNotFound;
     std::vector<std::string> names = CandidateNames(fileName);
+    // The bare name of a DOS external command never stands for a host program.
+    if (split == std::string_view::npos && IsDosExternalCommand(fileName)) names.pop_back();
 
     std::vector<std::string> directories;
     if (split != std::string_view::npos) {

@@ -8,6 +8,11 @@
 // A host program found by its bare name must be executable on the host (or be a link, which
 // the DOS layer reports as system and which the start itself then judges), so a data file
 // named like a command is not taken for one. Names holding '*' or '?' name no program.
+//
+// The bare name of a program DOS ships outside its interpreter (FIND, SORT, MORE, XCOPY,
+// ATTRIB, ...) finds only a DOS program of that name (FIND.EXE, FIND.BAT, ...): a host program
+// reached by that bare name would take DOS arguments its own way, so the name is not found.
+// Named with its path or with an extension, a host program of such a name still runs.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // The interpreter's text handling: batch substitution and redirection parsing.
 #include "platform/command/command_text.h"
+#include "platform/command/path_text.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +29,22 @@ TEST(CommandText, SubstitutesBatchForms) {
     }
 }
 
-TEST(CommandText, ExtractsOutputRedirection) {
+TEST(CommandText, ExtractsRedirection) {
     struct Case {
         const char* line;
         bool ok;
         const char* rest;
         const char* target;
         bool append;
+        const char* input;
     } cases[] = {
-        {"ECHO hi>OUT.TXT", true, "ECHO hi", "OUT.TXT", false},
-        {"PROG a >> C:\\LOG b", true, "PROG a  b", "C:\\LOG", true},
-        {"PROG >A >NUL", true, "PROG  ", "NUL", false},
-        {"PROG a|b <c", true, "PROG a|b <c", "", false},
-        {"PROG >", false, "", "", false},
-        {"PROG >>   ", false, "", "", false},
+        {"ECHO hi>OUT.TXT", true, "ECHO hi", "OUT.TXT", false, ""},
+        {"PROG a >> C:\\LOG b", true, "PROG a  b", "C:\\LOG", true, ""},
+        {"PROG >A >NUL", true, "PROG  ", "NUL", false, ""},
+        {"PROG a <c>d", true, "PROG a ", "d", false, "c"},
+        {"PROG <", false, "", "", false, ""},
+        {"PROG >", false, "", "", false, ""},
+        {"PROG >>   ", false, "", "", false, ""},
     };
     for (const Case& c : cases) {
         std::string rest;
@@ -51,6 +54,26 @@ TEST(CommandText, ExtractsOutputRedirection) {
         EXPECT_EQ(rest, c.rest) << c.line;
         EXPECT_EQ(redirection.target, c.target) << c.line;
         EXPECT_EQ(redirection.append, c.append) << c.line;
+        EXPECT_EQ(redirection.input, c.input) << c.line;
+    }
+}
+
+TEST(CommandText, SplitsParametersAndPipelines) {
+    EXPECT_EQ(command::SplitParameters(" a,b;c=d\te  "), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(command::SplitPipeline("A <x | B|C"), (std::vector<std::string_view>{"A <x ", " B", "C"}));
+}
+
+TEST(CommandText, BuildsRenamedNamesFromPatterns) {
+    struct Case {
+        const char* pattern;
+        const char* oldName;
+        const char* expected;
+    } cases[] = {
+        {"*.BAK", "REPORT.TXT", "REPORT.BAK"}, {"*.*", "A.TXT", "A.TXT"},   {"X?Z.*", "ABC.DOC", "XBZ.DOC"},
+        {"NEW.TXT", "OLD.DOC", "NEW.TXT"},     {"*.", "README.TXT", "README"}, {"??.*", "LONGNAME.C", "LO.C"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(command::ApplyRenamePattern(c.pattern, c.oldName), c.expected) << c.pattern << " " << c.oldName;
     }
 }
 

@@ -1,6 +1,7 @@
 // COMMAND.COM run as a real process over temporary drives: command lines after /C, batch files,
-// exit codes, messages, redirection and Ctrl-C. The stand-in program PROBE.EXE (C:\BIN, on
-// PATH) prints its arguments and working directory and exits with its first argument.
+// exit codes and ERRORLEVEL, messages, redirection and pipes, the built-in commands and Ctrl-C.
+// The stand-in program PROBE.EXE (C:\BIN, on PATH) prints its arguments and working directory
+// and exits with its first argument ("PROBE read" copies its input instead).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,9 +95,9 @@ TEST_F(CommandInterpreter, RunsAProgramAndEndsWithItsExitCode) {
 }
 
 TEST_F(CommandInterpreter, ShellCharactersReachTheProgramAsText) {
-    const std::string expected = "arg:0\narg:a;b\narg:|\narg:c\narg:$(id)\narg:`id`\narg:&&\narg:*\narg:<x\n";
-    EXPECT_EQ(Run({"/C", "PROBE 0 a;b | c $(id) `id` && * <x"}).output, expected + Cwd('C'));
-    WriteBatch("SPECIAL.BAT", {"@PROBE 0 a;b | c $(id) `id` && * <x"});
+    const std::string expected = "arg:0\narg:a;b\narg:c\narg:$(id)\narg:`id`\narg:&&\narg:*\narg:x=y\n";
+    EXPECT_EQ(Run({"/C", "PROBE 0 a;b c $(id) `id` && * x=y"}).output, expected + Cwd('C'));
+    WriteBatch("SPECIAL.BAT", {"@PROBE 0 a;b c $(id) `id` && * x=y"});
     EXPECT_EQ(Run({"/C", "SPECIAL"}).output, expected + Cwd('C'));
 }
 
@@ -279,8 +281,8 @@ TEST_F(CommandInterpreter, DirectoryAndDriveCommands) {
         {"CD", 0, "C:\\\r\n", ""},
         {"CD D:", 0, "D:\\\r\n", ""},
         {"CD \\NOWHERE", 1, "", "Invalid directory\r\n"},
-        {"CHDIR Q:\\", 1, "", "Invalid drive\r\n"},
-        {"Q:", 1, "", "Invalid drive\r\n"},
+        {"CHDIR Q:\\", 1, "", "Invalid drive specification\r\n"},
+        {"Q:", 1, "", "Invalid drive specification\r\n"},
     };
     for (const Case& c : cases) {
         Outcome outcome = Run({"/C", c.line});
@@ -348,6 +350,165 @@ TEST_F(CommandInterpreter, CtrlCAtPauseEndsTheRunAndSetsTheTerminalBack) {
     EXPECT_TRUE(modes.c_lflag & ICANON);
     EXPECT_TRUE(modes.c_lflag & ECHO);
     close(terminal);
+}
+
+// One behaviour of the batch language or of a built-in command per row: a batch file (after
+// "@ECHO OFF") run over a drive holding DATA\A.TXT ("alpha", then a Ctrl-Z and more),
+// DATA\B.TXT ("beta") and the read-only DATA\RO.DAT, with `input` on standard input.
+TEST_F(CommandInterpreter, BatchFilesSeeDosBehaviour) {
+    fs::create_directories(drives_.Host('C') + "/DATA");
+    varno_test::WriteHostFile(drives_.Host('C') + "/DATA/A.TXT", "alpha\r\n\x1arest");
+    varno_test::WriteHostFile(drives_.Host('C') + "/DATA/B.TXT", "beta\r\n");
+    varno_test::WriteHostFile(drives_.Host('C') + "/DATA/RO.DAT", "keep");
+    ASSERT_EQ(dos::SetAttributes("C:\\DATA\\RO.DAT", dos::kAttrReadOnly), dos::kOk);
+    const std::string bad = "Bad command or file name\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* parameters;
+        std::string input;
+        std::string out;
+        std::string err;
+        int exitCode;
+    } cases[] = {
+        // The batch language.
+        {"parameters split at , ; =", {"ECHO %1/%2/%3/%4"}, "a,b;c=d", "", "a/b/c/d\r\n", "", 0},
+        {"labels compared on 8 characters",
+         {"GOTO LONGLABEL2", ":LONGLABEL1", "ECHO first", "GOTO END", ":LONGLABEL2", "ECHO second", ":END"}, "", "",
+         "first\r\n", "", 0},
+        {"FOR over a list", {"FOR %%V IN (a,b c) DO ECHO [%%V]"}, "", "", "[a]\r\n[b]\r\n[c]\r\n", "", 0},
+        {"FOR over a pattern", {"FOR %%F IN (DATA\\*.TXT) DO TYPE %%F"}, "", "", "alpha\r\nbeta\r\n", "", 0},
+        {"FOR inside FOR", {"FOR %%A IN (1) DO FOR %%B IN (2) DO ECHO x"}, "", "", "", "FOR cannot be nested\r\n", 1},
+        {"PATH set and shown", {"PATH C:\\OTHER", "PATH", "PROBE 0"}, "", "", "PATH=C:\\OTHER\r\n", bad, 1},
+        {"PATH removed", {"PATH ;", "PATH"}, "", "", "No Path\r\n", "", 0},
+        {"PROMPT shown when echo is on", {"PROMPT $N$Q$G", "ECHO ON", "REM x", "@PROMPT"}, "", "", "C=>REM x\r\n", "", 0},
+        // ERRORLEVEL after the interpreter's own failures.
+        {"a missing program keeps ERRORLEVEL", {"PROBE 3 >NUL", "NOPE", "IF ERRORLEVEL 3 ECHO kept"}, "", "",
+         "kept\r\n", bad, 3},
+        {"a missing label keeps ERRORLEVEL", {"PROBE 2 >NUL", "GOTO NOWHERE"}, "", "", "", "Label not found\r\n", 2},
+        {"a failure alone ends with 1", {"NOPE", "IF ERRORLEVEL 1 ECHO set"}, "", "", "", bad, 1},
+        {"a drive that is not mapped", {"Q:"}, "", "", "", "Invalid drive specification\r\n", 1},
+        // Internal commands and DOS external commands never run host tools.
+        {"MKDIR is internal", {"MKDIR M", "IF EXIST M\\NUL ECHO made"}, "", "", "made\r\n", "", 0},
+        {"FIND and SORT are not host tools", {"FIND x", "SORT"}, "", "", "", bad + bad, 1},
+        {"a host tool named with its path runs", {"Z:\\usr\\bin\\sort <NUL", "ECHO ran"}, "", "", "ran\r\n", "", 0},
+        // Input redirection and pipes.
+        {"input from a file", {"PROBE read < DATA\\B.TXT"}, "", "", "in:beta\n", "", 0},
+        {"input from NUL", {"PROBE read <NUL"}, "", "x\n", "", "", 0},
+        {"input from a missing file", {"PROBE read <NOFILE"}, "", "", "", "File not found\r\n", 1},
+        {"a pipeline of three", {"TYPE DATA\\B.TXT | PROBE read|PROBE read"}, "", "", "in:in:beta\n", "", 0},
+        {"a pipe into an output file", {"ECHO one|PROBE read >P.TXT", "TYPE P.TXT"}, "", "", "in:one\n", "", 0},
+        {"a pipe with nothing after it", {"ECHO one|"}, "", "", "", "Syntax error\r\n", 1},
+        // The screen commands.
+        {"VER", {"VER"}, "", "", "\r\nMS-DOS Version 6.22\r\n\r\n", "", 0},
+        {"CLS into a file", {"CLS"}, "", "", "\x1b[2J", "", 0},
+        {"DATE refuses a new date", {"ECHO.|DATE 01-01-99"}, "", "",
+         "Invalid date\r\nEnter new date (mm-dd-yy): \r\n", "", 0},
+        {"TIME refuses what is typed", {"TIME 1:00"}, "", "12:00\n",
+         "Invalid time\r\nEnter new time: 12:00\r\nInvalid time\r\nEnter new time: \r\n", "", 0},
+        // The file commands.
+        {"TYPE stops at Ctrl-Z", {"TYPE DATA\\A.TXT"}, "", "", "alpha\r\n", "", 0},
+        {"TYPE of a missing file", {"TYPE NOFILE"}, "", "", "", "File not found - NOFILE\r\n", 1},
+        {"COPY into a directory", {"COPY DATA\\B.TXT C:\\", "TYPE B.TXT"}, "", "",
+         "        1 file(s) copied\r\nbeta\r\n", "", 0},
+        {"COPY joins with +", {"COPY DATA\\A.TXT + DATA\\B.TXT J.TXT", "TYPE J.TXT"}, "", "",
+         "DATA\\A.TXT\r\nDATA\\B.TXT\r\n        1 file(s) copied\r\nalpha\r\nbeta\r\n", "", 0},
+        {"COPY A+B with no destination appends to A",
+         {"COPY DATA\\B.TXT X.TXT >NUL", "COPY X.TXT+DATA\\A.TXT", "TYPE X.TXT"}, "", "",
+         "X.TXT\r\nDATA\\A.TXT\r\n        1 file(s) copied\r\nbeta\r\nalpha\r\n", "", 0},
+        {"COPY a pattern", {"MD W", "COPY DATA\\*.TXT W", "DIR /B W"}, "", "",
+         "DATA\\A.TXT\r\nDATA\\B.TXT\r\n        2 file(s) copied\r\nA.TXT\r\nB.TXT\r\n", "", 0},
+        {"COPY onto itself", {"COPY DATA\\B.TXT DATA"}, "", "", "        0 file(s) copied\r\n",
+         "File cannot be copied onto itself\r\n", 1},
+        {"COPY of a missing file", {"COPY NOFILE X"}, "", "", "        0 file(s) copied\r\n",
+         "File not found - NOFILE\r\n", 1},
+        {"COPY join onto a later source",
+         {"COPY DATA\\B.TXT+DATA\\A.TXT DATA\\A.TXT", "TYPE DATA\\A.TXT"}, "", "",
+         "        0 file(s) copied\r\nalpha\r\n", "Content of destination lost before copy\r\n", 1},
+        {"DEL", {"COPY DATA\\B.TXT X.TXT >NUL", "DEL X.TXT", "IF NOT EXIST X.TXT ECHO gone"}, "", "", "gone\r\n", "",
+         0},
+        {"DEL of a missing file", {"DEL NOFILE"}, "", "", "", "File not found\r\n", 1},
+        {"DEL of a read-only file", {"ERASE DATA\\RO.DAT", "TYPE DATA\\RO.DAT"}, "", "", "keep",
+         "Access denied\r\n", 1},
+        {"DEL of a directory asks first", {"DEL DATA", "IF EXIST DATA\\B.TXT ECHO kept"}, "", "n\n",
+         "All files in directory will be deleted!\r\nAre you sure (Y/N)?n\r\nkept\r\n", "", 0},
+        {"REN with patterns", {"MD W", "COPY DATA\\*.TXT W >NUL", "REN W\\*.TXT *.BAK", "DIR /B W"}, "", "",
+         "A.BAK\r\nB.BAK\r\n", "", 0},
+        {"REN onto an existing name", {"RENAME DATA\\A.TXT B.TXT", "TYPE DATA\\B.TXT"}, "", "", "beta\r\n",
+         "Duplicate file name or file not found\r\n", 1},
+        {"MD and RD", {"MD NEW", "IF EXIST NEW\\NUL ECHO made", "RD NEW", "IF NOT EXIST NEW\\NUL ECHO gone"}, "", "",
+         "made\r\ngone\r\n", "", 0},
+        {"MD of an existing directory", {"MD DATA"}, "", "", "", "Unable to create directory\r\n", 1},
+        {"RD of a directory with files", {"RMDIR DATA"}, "", "", "",
+         "Invalid path, not directory,\r\nor directory not empty\r\n", 1},
+        {"DIR /B lists every extension of a bare name", {"DIR /B DATA\\A"}, "", "", "A.TXT\r\n", "", 0},
+        {"DIR of nothing", {"DIR /B DATA\\*.XYZ"}, "", "", "", "File not found\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines{"@ECHO OFF"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        WriteBatch("TEST.BAT", lines);
+        Outcome outcome = Run({"/C", std::string("TEST ") + c.parameters}, c.input);
+        EXPECT_EQ(outcome.output, c.out) << c.name;
+        EXPECT_EQ(outcome.errors, c.err) << c.name;
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name;
+        for (const char* made : {"M", "W", "NEW"}) fs::remove_all(drives_.Host('C') + "/" + made);
+    }
+}
+
+// DIR's listing in the columns DOS prints, with a fixed stamp on every entry.
+TEST_F(CommandInterpreter, DirListsInDosColumns) {
+    const std::string list = drives_.Host('C') + "/LIST";
+    fs::create_directories(list + "/SUB");
+    varno_test::WriteHostFile(list + "/COMMAND.COM", std::string(54645, 'x'));
+    varno_test::WriteHostFile(list + "/README", "hi");
+    const auto stamp = std::chrono::system_clock::from_time_t(dos::FromDosDateTime({0x1CBF, 0x32C0}));
+    for (const char* name : {"/COMMAND.COM", "/README", "/SUB", ""}) {
+        fs::last_write_time(list + name, fs::file_time_type::clock::from_sys(stamp));
+    }
+    Outcome outcome = Run({"/C", "DIR C:\\LIST"});
+    EXPECT_EQ(outcome.errors, "");
+    std::vector<std::string> lines;
+    std::istringstream text(outcome.output);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 12u) << outcome.output;
+    EXPECT_EQ(lines[0], "\r");
+    EXPECT_EQ(lines[1], " Volume in drive C has no label\r");
+    EXPECT_EQ(lines[2].substr(0, 25), " Volume Serial Number is ");
+    EXPECT_EQ(lines[3], " Directory of C:\\LIST\r");
+    const std::vector<std::string> expected = {
+        "\r",
+        ".            <DIR>         05-31-94   6:22a\r",
+        "..           <DIR>         05-31-94   6:22a\r",
+        "COMMAND  COM        54,645 05-31-94   6:22a\r",
+        "README                   2 05-31-94   6:22a\r",
+        "SUB          <DIR>         05-31-94   6:22a\r",
+        "        5 file(s)         54,647 bytes\r",
+    };
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[4 + i], expected[i]);
+    EXPECT_EQ(lines[11].find(" bytes free\r"), 32u) << lines[11];
+}
+
+TEST_F(CommandInterpreter, CopyTypedAtThePromptAsksBeforeReplacing) {
+    WriteBatch("A.TXT", {"new"});
+    WriteBatch("B.TXT", {"old"});
+    Outcome declined = Run({"/C", "COPY A.TXT B.TXT"}, "n\n");
+    EXPECT_EQ(declined.output, "Overwrite B.TXT (Yes/No/All)?n\r\n        0 file(s) copied\r\n");
+    EXPECT_EQ(ReadHostFile(drives_.Host('C') + "/B.TXT"), "old\r\n");
+    EXPECT_EQ(Run({"/C", "COPY A.TXT B.TXT /Y"}).output, "        1 file(s) copied\r\n");
+    EXPECT_EQ(ReadHostFile(drives_.Host('C') + "/B.TXT"), "new\r\n");
+}
+
+TEST_F(CommandInterpreter, DateAndTimeShowTheClockInDosForm) {
+    Outcome date = Run({"/C", "DATE"}, "\n");
+    EXPECT_TRUE(std::regex_match(date.output, std::regex("Current date is (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
+                                                         "[01][0-9]-[0-3][0-9]-[0-9]{4}\r\n"
+                                                         "Enter new date \\(mm-dd-yy\\): \r\n")))
+        << date.output;
+    Outcome time = Run({"/C", "TIME"}, "\n");
+    EXPECT_TRUE(std::regex_match(time.output, std::regex("Current time is [ 1][0-9]:[0-5][0-9]:[0-5][0-9]\\.[0-9]{2}[ap]"
+                                                         "\r\nEnter new time: \r\n")))
+        << time.output;
 }
 
 }  // namespace
