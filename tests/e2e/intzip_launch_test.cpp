@@ -328,3 +328,25 @@ TEST_F(IntZipLaunchTest, FailedCompressLeavesTheTreeAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IntZipLaunchTest, CompressAtADriveRootWritesTheArchiveAndRemovesNothing) {
+    std::string settings = kProgram;
+    settings.replace(settings.find("ProgramDirectory=\\APP"), 21, "ProgramDirectory=\\");
+    varno_test::WriteHostFile(Host("V/APP.VPF"), settings);
+    const Tree before = ReadTree(drives_.Host());
+    MakeHandOffFiles();
+    ASSERT_EQ(Run("DECOMPRESS").exitCode, 0);
+    ProcessorRun compress = Run("COMPRESS");
+    EXPECT_EQ(compress.exitCode, 1);
+    EXPECT_TRUE(compress.Shows("Attempt made to delete all files.  Request ignored.")) << compress.screenLog;
+    EXPECT_TRUE(fs::exists(Host("APP.ZIP")));
+    for (const auto& [name, file] : before) {
+        if (name.rfind("V/", 0) != 0) {
+            EXPECT_TRUE(fs::exists(Host(name))) << name;
+        }
+    }
+}
+
+}  // namespace
