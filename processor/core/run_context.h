@@ -49,6 +49,10 @@ struct RunContext {
     // change then removes it.
     bool holdsCompressMarker = false;
 
+    // True once this run has extracted every member of the archive at archivePath + ".ZIP"
+    // (set by the decompression). Only then do the loose files hold all of it.
+    bool zipArchiveExtractedWhole = false;
+
     // The last child program: its start error (0 = started) and its exit word.
     int16_t childErrorCode = 0;
     uint16_t childExitCode = 0;

@@ -5,7 +5,7 @@
 //
 // Their first implementations (run_steps_first.cpp) do the least the sequences allow: no
 // number files are taken and no markers are found (as when NetworkMultitasker is not "YES"),
-// no archive of the configured kind exists so nothing is decompressed, the program is not run
+// no archive of the configured kind exists so nothing is decompressed,
 // and nothing is compressed. The order of the steps, every end path and every signal line
 // around them are already the real ones.
 #pragma once

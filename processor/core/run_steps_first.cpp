@@ -16,9 +16,6 @@ void TakeProgramNumber(RunContext&) {}
 // No markers are taken by any run yet, so none is found.
 void CheckBusyMarkers(RunContext&) {}
 
-// The program is not run yet; the launch goes on to the compress dispatch as after the run.
-void LaunchProgram(RunContext& context) { CompressDispatch(context); }
-
 // This run is the only user of the program.
 void CheckLastUser(RunContext&) {}
 

@@ -18,6 +18,7 @@ struct ProcessorRun {
     int exitCode = -1;     // -1 when it did not end normally
     int signal = 0;        // the signal that ended it, if any
     std::string screenLog; // every snapshot, as written
+    std::string standardOutput;  // what the processor and the children sharing it wrote
     std::string standardError;
 
     // The position of `text` in the screen log, or npos.
@@ -50,6 +51,7 @@ inline ProcessorRun RunVarnoProcessor(const std::vector<std::string>& arguments,
     run.exitCode = child.exitCode;
     run.signal = child.signal;
     run.screenLog = ReadHostFile(log);
+    run.standardOutput = child.output;
     run.standardError = child.errors;
     return run;
 }

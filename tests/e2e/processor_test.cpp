@@ -173,6 +173,8 @@ TEST_F(ProcessorTest, DecompressOfADosProgramGoesOnToTheEndOfTheRun) {
     std::string vpf = kWindowsProgram;
     vpf.replace(vpf.find("ApplicationType=WINDOWS"), 23, "ApplicationType=DOS");
     Write("V/W.VPF", vpf);
+    // The program is run: a host program that ends with exit code 0.
+    fs::copy_file("/bin/true", Host("APP/APP.EXE"), fs::copy_options::overwrite_existing);
     MakeHandOffFiles();
     ProcessorRun run = Decompress();
     EXPECT_EQ(run.exitCode, 0) << run.screenLog;
