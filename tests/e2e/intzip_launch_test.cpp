@@ -143,8 +143,7 @@ protected:
         }
     }
 
-    ProcessorRun Run(const std::string& mode, const std::string& keys = "") {
-        EnvironmentChanges environment;
+    ProcessorRun Run(const std::string& mode, const std::string& keys = "", EnvironmentChanges environment = {}) {
         if (!keys.empty()) environment["VARNO_KEYS"] = keys;
         return varno_test::RunVarnoProcessor({mode, "C:\\V\\", "APP.VPF", "S.VSF", "I.IID"}, environment,
                                              scratch_);
@@ -347,6 +346,46 @@ TEST_F(IntZipLaunchTest, CompressAtADriveRootWritesTheArchiveAndRemovesNothing) 
             EXPECT_TRUE(fs::exists(Host(name))) << name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A DOS program: one DECOMPRESS run decompresses, runs and compresses it. The program is a host
+// script in the tree that adds a line to its log and ends with PROG_EXIT.
+TEST_F(IntZipLaunchTest, DosProgramRunsBetweenDecompressAndCompressAndAFailingOneLeavesItsTree) {
+    UseProgramSettings("ApplicationType=DOS\r\nUseCommandProcessorForProgram=NO\r\nProgramSwap=NO\r\n");
+    Put("Prog.exe", "#!/bin/sh\necho run >> \"Run Log.txt\"\nexit ${PROG_EXIT:-0}\n", 0755);
+    auto launch = [&](const std::string& exitCode) {
+        MakeHandOffFiles();
+        return Run("DECOMPRESS", "", {{"PROG_EXIT", exitCode}});
+    };
+
+    Tree expected = Loose();
+    expected["Run Log.txt"] = {"run\n", 0644};
+    ProcessorRun first = launch("0");
+    ASSERT_EQ(first.exitCode, 0) << first.screenLog;
+    EXPECT_FALSE(first.Shows(" Error! ")) << first.screenLog;
+    EXPECT_EQ(Loose(), Tree{});
+    EXPECT_EQ(Archived(), expected);
+
+    ProcessorRun second = launch("0");
+    ASSERT_EQ(second.exitCode, 0) << second.screenLog;
+    EXPECT_TRUE(second.Shows("Decompressing program using Internal ZIP.  Do NOT interrupt!"));
+    EXPECT_TRUE(second.Shows("Compressing program using Internal ZIP.  Please wait!"));
+    expected["Run Log.txt"].content = "run\nrun\n";
+    EXPECT_EQ(Archived(), expected);
+    EXPECT_TRUE(UnzipAccepts());
+    EXPECT_EQ(Loose(), Tree{});
+
+    // The program fails: the run ends before compressing, the tree stays as the program left it.
+    ProcessorRun failing = launch("3");
+    EXPECT_EQ(failing.exitCode, 0);
+    EXPECT_TRUE(failing.Shows(" Error! ")) << failing.screenLog;
+    EXPECT_NE(varno_test::ReadHostFile(Host("V/S.VSF")).find("ExitCodeError=ERROR"), std::string::npos);
+    expected["Run Log.txt"].content = "run\nrun\nrun\n";
+    EXPECT_EQ(Loose(), expected);
 }
 
 }  // namespace
