@@ -20,18 +20,4 @@ bool ZipArchiveKeptAfterExtraction(const settings::ProgramSettings& program) {
     return program.updateOption || program.selectiveExtraction || program.selectiveExclusion;
 }
 
-textui::PromptFacts PromptFactsOf(const core::RunContext& context) {
-    const settings::ProgramSettings& program = context.programSettings;
-    textui::PromptFacts facts;
-    facts.programDrive = program.programDrive;
-    facts.programDirectory = program.programDirectory;
-    facts.programName = program.programName;
-    facts.compressedFileDrive = program.compressedFileDrive;
-    facts.archivePath = context.archivePath;
-    facts.compressionType = static_cast<textui::ArchiveKind>(program.compressionType);
-    facts.updateOption = program.updateOption;
-    facts.archiveOnFloppy = program.floppy;
-    return facts;
-}
-
 }  // namespace archivers

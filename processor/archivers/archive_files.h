@@ -1,11 +1,10 @@
 // Facts about a program's archive that the compress and decompress runs of every compression
-// type share: which file it is, whether it stays after extraction, and what the prompts show.
+// type share: which file it is and whether it stays after extraction.
 #pragma once
 
 #include <string>
 
 #include "processor/core/run_context.h"
-#include "processor/textui/textui.h"
 
 namespace archivers {
 
@@ -17,7 +16,5 @@ std::string ArchiveFileOf(const core::RunContext& context);
 // of UpdateOption, SelectiveExtraction and SelectiveExclusion is.
 bool ZipArchiveKeptAfterExtraction(const settings::ProgramSettings& program);
 
-// The program facts the compress and diskette prompts show.
-textui::PromptFacts PromptFactsOf(const core::RunContext& context);
 
 }  // namespace archivers

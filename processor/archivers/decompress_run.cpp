@@ -4,7 +4,7 @@
 //
 // Each compression type has its extraction branch; the internal engine's is built here. The
 // outside archivers' branches (ARJ, LHA, PKUNZIP) join the same sequence; until they do, a run
-// of those types finds nothing to decompress, as before.
+// of those types passes the multi-user steps and leaves an archive it finds as it is.
 //
 // Decision of this module: an internal-ZIP extraction that let members pass unextracted
 // (unknown method, encrypted, CRC error, output refused) keeps the archive, read-only, whatever
@@ -14,6 +14,7 @@
 #include "processor/archivers/archive_files.h"
 #include "processor/archivers/disk_space.h"
 #include "processor/archivers/update_mode.h"
+#include "processor/coordination/coordination.h"
 #include "processor/core/directories.h"
 #include "processor/core/reporting.h"
 #include "processor/core/run_end.h"
@@ -47,10 +48,13 @@ bool ExtractionBuilt(settings::CompressionType type) { return type == settings::
 
 void DecompressProgram(RunContext& context) {
     const settings::ProgramSettings& program = context.programSettings;
-    if (!ExtractionBuilt(program.compressionType)) return;
     textui::RestoreScreen();
-    const std::string archive = archivers::ArchiveFileOf(context);
-    if (!FileExists(archive)) return;
+    // The selective lock, other users, the archive's presence and the decompress marker.
+    if (!coordination::EnterDecompression(context)) return;
+    if (!ExtractionBuilt(program.compressionType)) {
+        CleanUp(context, kCleanupDecompressMarker);
+        return;
+    }
     archivers::CheckDiskSpace(context);
     ChangeToCompressedFileDirectory(context);
     ExtractWithInternalZip(context);

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/text_lines.h"
 #include "processor/archivers/list_files.h"
 #include "processor/core/directories.h"
 #include "processor/core/run_files.h"
 #include "processor/core/runtime_failure.h"
 #include "processor/core/signal_file.h"
 #include "processor/core/temporary_names.h"
-#include "processor/core/text_lines.h"
 #include "processor/textui/textui.h"
 #include "processor/zip/crc32.h"
 #include "processor/zip/driver/intzip_driver.h"
@@ -46,7 +46,7 @@ std::vector<ListLine> ParseList(std::string_view text) {
         const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
         std::string line(text.substr(start, end - start));
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        if (line.size() > core::kMaxTextLength) line.resize(core::kMaxTextLength);
+        if (line.size() > dos::kMaxTextLine) line.resize(dos::kMaxTextLine);
         lines.push_back({std::move(line), end});
         start = end;
     }
@@ -180,16 +180,18 @@ void WriteSelectionLists(core::RunContext& context) {
 }
 
 void RemoveDeletedMembers(core::RunContext& context) {
-    if (core::FileExists(SkippedMembersNote(context))) return;
+    if (SkippedMembersNoted(context)) return;
     MakeLists(context);
     CompareAndDelete(context);
 }
 
 void NoteSkippedMembers(const core::RunContext& context) {
-    if (core::FileExists(SkippedMembersNote(context))) return;
+    if (SkippedMembersNoted(context)) return;
     dos::File file;
     core::CheckDos(dos::CreateFile(SkippedMembersNote(context), dos::kAttrReadOnly, &file), "note skipped members");
 }
+
+bool SkippedMembersNoted(const core::RunContext& context) { return core::FileExists(SkippedMembersNote(context)); }
 
 void DropSkippedMembersNote(const core::RunContext& context) { core::RemoveRunFile(SkippedMembersNote(context)); }
 

@@ -36,6 +36,7 @@ std::vector<std::string> DeletedListLines(std::string_view oldList, std::string_
 // The note that an extraction let members pass unextracted (programBase + ".SKM"), made by the
 // decompress run and dropped by the compress run that rewrote the archive after it.
 void NoteSkippedMembers(const core::RunContext& context);
+bool SkippedMembersNoted(const core::RunContext& context);
 void DropSkippedMembersNote(const core::RunContext& context);
 
 }  // namespace archivers

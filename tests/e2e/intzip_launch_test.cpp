@@ -134,19 +134,20 @@ protected:
         return attributes & 0x07;
     }
 
-    void MakeHandOffFiles() {
-        for (const char* name : {"C:\\V\\S.VSF", "C:\\V\\I.IID"}) dos::SetAttributes(name, 0);
-        varno_test::WriteHostFile(Host("V/S.VSF"), "");
-        varno_test::WriteHostFile(Host("V/I.IID"), "");
-        for (const char* name : {"C:\\V\\S.VSF", "C:\\V\\I.IID"}) {
-            dos::SetAttributes(name, dos::kAttrReadOnly | dos::kAttrHidden);
+    // A signal file and an instance file as the front end makes them for one launch of a user.
+    void MakeHandOffFiles(const std::string& user = "") {
+        for (const std::string& name : {"S" + user + ".VSF", "I" + user + ".IID"}) {
+            dos::SetAttributes("C:\\V\\" + name, 0);
+            varno_test::WriteHostFile(Host("V/" + name), "");
+            dos::SetAttributes("C:\\V\\" + name, dos::kAttrReadOnly | dos::kAttrHidden);
         }
     }
 
-    ProcessorRun Run(const std::string& mode, const std::string& keys = "", EnvironmentChanges environment = {}) {
+    ProcessorRun Run(const std::string& mode, const std::string& keys = "", EnvironmentChanges environment = {},
+                     const std::string& user = "") {
         if (!keys.empty()) environment["VARNO_KEYS"] = keys;
-        return varno_test::RunVarnoProcessor({mode, "C:\\V\\", "APP.VPF", "S.VSF", "I.IID"}, environment,
-                                             scratch_);
+        return varno_test::RunVarnoProcessor(
+            {mode, "C:\\V\\", "APP.VPF", "S" + user + ".VSF", "I" + user + ".IID"}, environment, scratch_);
     }
 
     // One launch: DECOMPRESS, the program, COMPRESS. Both runs must end cleanly.
@@ -386,6 +387,45 @@ TEST_F(IntZipLaunchTest, DosProgramRunsBetweenDecompressAndCompressAndAFailingOn
     EXPECT_NE(varno_test::ReadHostFile(Host("V/S.VSF")).find("ExitCodeError=ERROR"), std::string::npos);
     expected["Run Log.txt"].content = "run\nrun\nrun\n";
     EXPECT_EQ(Loose(), expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IntZipLaunchTest, TwoUsersAtOnceTheFirstDecompressesAndTheLastCompresses) {
+    varno_test::WriteHostFile(Host("V/VARNOWIN.INI"),
+                              "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=YES\r\nUseAtomicLockFiles=YES\r\n");
+    UseProgramSettings("ProgramConcurrentAccess=2\r\n");
+    Launch();
+    const Tree archived = Archived();
+    ASSERT_EQ(archived.size(), 9u);
+
+    MakeHandOffFiles("1");
+    MakeHandOffFiles("2");
+    ProcessorRun first = Run("DECOMPRESS", "", {}, "1");
+    ASSERT_EQ(first.exitCode, 0) << first.screenLog;
+    EXPECT_TRUE(first.Shows("Decompressing program using Internal ZIP.  Do NOT interrupt!"));
+    ProcessorRun second = Run("DECOMPRESS", "", {}, "2");
+    ASSERT_EQ(second.exitCode, 0) << second.screenLog;
+    EXPECT_FALSE(second.Shows(" Error! ")) << second.screenLog;
+    EXPECT_FALSE(second.Shows("Decompressing program"));  // the first user has it decompressed
+    EXPECT_EQ(Loose(), archived);
+
+    // The first user ends while the second still runs the program: nothing is compressed.
+    ProcessorRun firstEnds = Run("COMPRESS", "", {}, "1");
+    EXPECT_EQ(firstEnds.exitCode, 0) << firstEnds.screenLog;
+    EXPECT_FALSE(firstEnds.Shows("Compressing program"));
+    EXPECT_EQ(Loose(), archived);
+    EXPECT_FALSE(fs::exists(App("APP.ZIP")));
+
+    // The last user compresses.
+    ProcessorRun secondEnds = Run("COMPRESS", "", {}, "2");
+    EXPECT_EQ(secondEnds.exitCode, 0) << secondEnds.screenLog;
+    EXPECT_FALSE(secondEnds.Shows(" Error! ")) << secondEnds.screenLog;
+    EXPECT_EQ(Archived(), archived);
+    EXPECT_TRUE(UnzipAccepts());
+    EXPECT_EQ(Loose(), Tree{});
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ bool ShowExtractResult(const ZipMember& member, const std::string&, ZipError err
         case 9960: textui::WriteText("Unknown compression method used"); break;
         case 9961: textui::WriteText("Cannot extract encrypted file"); break;
         case 9962:
-            textui::WriteText("CRC error: Is " + Hex8(driver.engine.computedCrc) + ", should be " +
+            textui::WriteText("CRC error: Is " + Hex8(zip::ZipLastComputedCrc(driver.engine)) + ", should be " +
                               Hex8(member.crc));
             break;
         case 9963: textui::WriteText("Cannot create output file"); break;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/text_lines.h"
 #include "processor/archivers/list_files.h"
-#include "processor/core/text_lines.h"
 #include "processor/textui/textui.h"
 #include "processor/zip/driver/intzip_driver.h"
 #include "processor/zip/driver/intzip_failures.h"
@@ -35,9 +35,10 @@ std::vector<std::string> ReadDeletedFileList(const core::RunContext& context) {
     std::vector<std::string> lines;
     dos::File file;
     if (dos::OpenFile(context.programBase + ".DFL", dos::Access::kRead, &file) != 0) return lines;
-    core::TextLineReader reader(file);
+    dos::TextLineReader reader(file);
     std::string line;
-    while (reader.ReadLine(&line)) {
+    bool got = false;
+    while (reader.ReadLine(&line, &got) == 0 && got) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
     }

@@ -12,8 +12,6 @@
 //   content still differs from their member stay on disk.
 // - Files the engine declines to archive are recorded instead of printed, and the removal pass
 //   leaves them alone.
-#include <cstdio>
-
 #include "processor/textui/textui.h"
 #include "processor/zip/driver/intzip_callbacks.h"
 #include "processor/zip/driver/intzip_driver.h"
@@ -21,7 +19,6 @@
 #include "processor/zip/driver/intzip_removal.h"
 #include "processor/zip/driver/intzip_state.h"
 #include "processor/zip/driver/intzip_tree.h"
-#include "processor/zip/zip_rewrite.h"
 
 namespace intzip {
 
@@ -35,7 +32,7 @@ void PassCompressionSettings(const settings::ProgramSettings& program) {
 }
 
 void RecordSkippedFiles() {
-    zip::ZipSetSkippedFileReporter([](const std::string& path, const std::string&) {
+    zip::ZipSetOnFileSkipped(Driver().engine, [](const std::string& path, const std::string&) {
         Driver().skippedFiles.insert(ComparableName(path));
     });
 }

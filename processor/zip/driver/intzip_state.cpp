@@ -1,6 +1,10 @@
 // The driver's run-long state and the name helpers its files share.
 #include "processor/zip/driver/intzip_state.h"
 
+#include <algorithm>
+
+#include "platform/dos/ascii_text.h"
+
 namespace intzip {
 
 DriverState& Driver() {
@@ -9,11 +13,8 @@ DriverState& Driver() {
 }
 
 std::string ComparableName(std::string_view name) {
-    std::string result(name);
-    for (char& c : result) {
-        if (c == '/') c = '\\';
-        else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    std::string result = dos::AsciiUpper(name);
+    std::replace(result.begin(), result.end(), '/', '\\');
     return result;
 }
 
