@@ -180,7 +180,10 @@ TEST_F(FrontEndLaunchTest, TestRunSavesAndLaunchesTheFileJustSaved) {
                            "continue?\""));
     EXPECT_TRUE(Exists("VARNOWIN/APP.VPF"));
     EXPECT_TRUE(run.Logged(" DECOMPRESS C:\\VARNOWIN\\ APP.VPF ")) << run.log;
-    EXPECT_EQ(Read("APP/ran.txt"), Host("APP") + "\n");
+    // The editor's default compression is the internal engine, so the program's tree (with the
+    // file it wrote) is in its archive again after the launch: the start of the program is what
+    // shows that the file just saved was launched.
+    EXPECT_TRUE(run.Logged("start \"" + Host("APP") + "/APP.EXE\"")) << run.log;
 
     // A file saved elsewhere is not confused with one of the same name in the home directory.
     auto elsewhere = RunWindow({"menu 24329", "set * 1100 c:\\app\\app", "set * 1101 c:\\app\\app.exe",
