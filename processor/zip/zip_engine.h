@@ -174,7 +174,9 @@ struct ZipCallbacks {
         onMemberAdded;
     // ZipAdd's file search passed over a file it found (`path` as the search spelled it) for a
     // reason worth telling: too large for the format, or a name that differs from another
-    // only in case. The file is not in the archive.
+    // only in case; or ZipAdd or ZipFreshen met a name that is no regular file (a link, FIFO,
+    // socket, device or directory), which is never followed. The file is not archived; a
+    // member freshened from it is carried over unchanged.
     std::function<void(const std::string& path, const std::string& reason)> onFileSkipped;
 };
 

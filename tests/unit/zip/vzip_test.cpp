@@ -3,6 +3,8 @@
 // exit codes 0/1/2 and its one-line failure and command-line reports.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -211,6 +213,34 @@ TEST_F(Vzip, FreshensNewerFilesAndDeletesMatchingMembers) {
     const auto methods = ListedMethods("f.zip");
     ASSERT_EQ(methods.size(), 1u);
     EXPECT_EQ(methods.begin()->first, "w/C.BIN");
+}
+
+// `vzip f` never archives what a member's name points to once the name became a link or a
+// FIFO: each keeps its old content and is told on its own line, and nothing blocks.
+TEST_F(Vzip, FreshenPassesOverLinksAndFifos) {
+    fs::create_directory(Path("w"));
+    const char* names[] = {"TOFILE.TXT", "TODIR.TXT", "DANGLE.TXT", "FIFO.TXT"};
+    for (const char* name : names) varno_test::WriteHostFile(Path(std::string("w/") + name), std::string("old"));
+    ASSERT_EQ(Vz({"a", "l.zip", "w"}).status, 0);
+
+    varno_test::WriteHostFile(Path("secret"), std::string("secret"));
+    fs::create_directory(Path("dir"));
+    for (const char* name : names) fs::remove(Path(std::string("w/") + name));
+    fs::create_symlink(Path("secret"), Path("w/TOFILE.TXT"));
+    fs::create_directory_symlink(Path("dir"), Path("w/TODIR.TXT"));
+    fs::create_symlink(Path("nothing"), Path("w/DANGLE.TXT"));
+    ASSERT_EQ(mkfifo(Path("w/FIFO.TXT").c_str(), 0600), 0);
+    // Newer than the members, so a followed link would be taken.
+    fs::last_write_time(Path("secret"), fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+    auto freshened = Vz({"f", "l.zip"});
+    ASSERT_EQ(freshened.status, 0) << freshened.err;
+    ExpectUnzipAccepts("l.zip");
+    for (const char* name : names) {
+        const std::string member = std::string("w/") + name;
+        EXPECT_EQ(varno_test::RunProcess({"unzip", "-p", "l.zip", member}, dir_).out, "old") << name;
+        EXPECT_NE(freshened.out.find("Skipping w\\" + std::string(name) + ": "), std::string::npos) << freshened.out;
+    }
 }
 
 TEST_F(Vzip, BadCommandLinesExitWithTwoAndSayWhy) {
