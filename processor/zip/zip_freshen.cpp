@@ -22,7 +22,7 @@ bool LeavesMemberAsItIs(dos::Error openError) {
 // for carrying over.
 ZipError TryRefresh(EngineState& engine, Rewrite& rewrite, ZipMember& member, bool* refreshed) {
     *refreshed = false;
-    if (!StaysInsideTarget(member.name)) return 0;
+    if (!UsableOnHost(member)) return 0;
     const std::string diskName = Backslashed(member.name);
     dos::File file;
     bool passedOver = false;
