@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   zlib1g-dev libdeflate-dev
-  attr tmux zip unzip 7zip python3 locales ccache
+  attr tmux zip unzip 7zip arj lhasa python3 locales ccache
 )
 
 missing=()
