@@ -114,7 +114,8 @@ struct ZipMember {
     uint32_t externalAttributes = 0;  // low byte DOS attributes; upper 16 bits a host mode
     uint32_t localHeaderOffset = 0;
 
-    std::string name;              // as stored in the archive, whole, separators as stored
+    std::string name;              // whole, separators as stored; OEM code page names read as UTF-8
+                                   // (name_encoding.h)
     std::vector<uint8_t> comment;  // only when read with OptLoadComments
     std::vector<uint8_t> extra;    // only when read with OptKeepExtra
 };
