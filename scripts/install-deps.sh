@@ -9,6 +9,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   zlib1g-dev libdeflate-dev
   attr tmux zip unzip 7zip arj lhasa python3 locales ccache
+  libfltk1.3-dev xvfb xauth
 )
 
 missing=()

@@ -28,10 +28,19 @@ constexpr int kPercentLineColumn = 23;
 
 // The progress screen's windows, kept for the percentage updates.
 struct ProgressScreen {
+    bool shown = false;  // drawn, and not yet covered by another screen
     bool withBar = false;
     Rect output;  // the inner output window, the text window while the engine runs
 };
 ProgressScreen g_progress;
+
+// A progress screen that another screen is about to cover is logged as it ended: its lines and
+// bar changed since it was created, and progress updates add no snapshot of their own.
+void CloseProgressScreen() {
+    if (!g_progress.shown) return;
+    g_progress.shown = false;
+    ScreenElementChanged();
+}
 
 void FillBackground() { Screen().Fill(kFullScreen, kGlyphLightShade, kAttrNormal); }
 
@@ -58,6 +67,7 @@ void DrawBar(uint64_t filled) {
 }  // namespace
 
 void ShowTitleScreen() {
+    CloseProgressScreen();
     Crt().cursorVisible = false;
     FillBackground();
     Window title = CreateRawWindow(kTitleWindow, kAttrTitleBar, true, kBoxColours);
@@ -68,11 +78,13 @@ void ShowTitleScreen() {
 }
 
 void ShowStatusBar(std::string_view status) {
+    CloseProgressScreen();
     DrawStatusBar(status);
     ScreenElementChanged();
 }
 
 void PrepareChildScreen(std::string_view status) {
+    CloseProgressScreen();
     RestoreScreen();
     Screen().Fill(kChildBand, ' ', kAttrOutput);
     DrawStatusBar(status);
@@ -86,6 +98,7 @@ void PrepareChildScreen(std::string_view status) {
 }
 
 void PrepareWindowedChildScreen(std::string_view status) {
+    CloseProgressScreen();
     Crt().cursorVisible = false;
     FillBackground();
     DrawStatusBar(status);
@@ -100,6 +113,7 @@ void PrepareWindowedChildScreen(std::string_view status) {
 }
 
 void PrepareProgressScreen(std::string_view status, bool withBar) {
+    CloseProgressScreen();
     FillBackground();
     DrawStatusBar(status);
     int startRow = 9;
@@ -113,6 +127,7 @@ void PrepareProgressScreen(std::string_view status, bool withBar) {
     }
     Window area = CreateRawWindow(Rect{3, startRow - 1, 76, 22}, kAttrOutput, true, kBoxColours);
     area.Draw();
+    g_progress.shown = true;
     g_progress.withBar = withBar;
     g_progress.output = Rect{5, startRow, 74, 21};
     Screen().Fill(g_progress.output, ' ', kAttrOutput);

@@ -13,7 +13,7 @@
 #include "processor/core/swapping_runner.h"
 #include "tests/support/host_files.h"
 #include "tests/support/temp_drive.h"
-#include "tests/unit/core/child_process.h"
+#include "tests/unit/core/run_to_end.h"
 
 namespace core {
 namespace {
@@ -226,9 +226,9 @@ TEST(MissingProgramTest, ArchiveRemovedOnlyAfterAWholeExtraction) {
         context.programSettings.updateOption = c.updateOption;
         context.programSettings.selectiveExtraction = c.selective;
         context.programSettings.floppy = c.floppy;
-        core_test::ChildEnd end = core_test::RunInChild([&context] { LaunchProgram(context); });
+        core_test::RunEnd end = core_test::RunUntilEnded([&context] { LaunchProgram(context); });
         EXPECT_EQ(end.exitCode, 0);
-        EXPECT_TRUE(end.Shows("The program name you specified does not exist!")) << end.screenLog;
+        EXPECT_TRUE(end.Shows("The program name you specified does not exist!")) << end.screens;
         EXPECT_EQ(varno_test::ReadHostFile(drives.Host() + "/V/S.VSF"), "Error=ERROR\r\n");
         EXPECT_EQ(fs::exists(drives.Host() + "/V/WP.ZIP"), !c.archiveRemoved);
     }

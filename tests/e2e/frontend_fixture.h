@@ -1,0 +1,46 @@
+// The common ground of the front end's scenarios: drive C: with the home directory
+// C:\VARNOWIN\ holding a VARNOWIN.INI, helpers to put files on the drive and to run
+// VARNOWIN.EXE with a UI script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/e2e/frontend_run.h"
+#include "tests/support/temp_drive.h"
+
+namespace varno_test {
+
+inline constexpr char kFrontEndIni[] = "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=NO\r\n";
+
+class FrontEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(Host("VARNOWIN"));
+        Write("VARNOWIN/VARNOWIN.INI", kFrontEndIni);
+    }
+
+    // The host path of a path on drive C: ("VARNOWIN/X.VPF").
+    std::string Host(const std::string& relative) const { return drives_.Host('C') + "/" + relative; }
+    void Write(const std::string& relative, const std::string& text) const {
+        std::filesystem::create_directories(std::filesystem::path(Host(relative)).parent_path());
+        WriteHostFile(Host(relative), text);
+    }
+    std::string Read(const std::string& relative) const { return ReadHostFile(Host(relative)); }
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(Host(relative)); }
+
+    // Runs the icon window (the about box at start closed first) with `script`.
+    FrontEndRun RunWindow(std::vector<std::string> script, const EnvironmentChanges& changes = {}) {
+        script.insert(script.begin(), "click ABOUTBOX 1");
+        return RunVarnoWin({}, script, drives_.Root() + "/scratch", changes);
+    }
+    FrontEndRun RunWith(const std::vector<std::string>& arguments, const std::vector<std::string>& script = {},
+                        const EnvironmentChanges& changes = {}) {
+        return RunVarnoWin(arguments, script, drives_.Root() + "/scratch", changes);
+    }
+
+    TempDrives drives_{"C"};
+};
+
+}  // namespace varno_test
