@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "processor/textui/cp437.h"
+#include "platform/dos/cp437.h"
 #include "processor/textui/decimal.h"
 
 namespace textui {
@@ -48,9 +48,9 @@ void ScreenLog::Append(const ScreenModel& screen) {
     for (int row = 1; row <= kScreenRows; ++row) {
         const Cell* cells = screen.Row(row);
         int last = kScreenColumns;
-        while (last > 0 && Cp437ToUnicode(cells[last - 1].character) == U' ') --last;
+        while (last > 0 && dos::Cp437ToUnicode(cells[last - 1].character) == U' ') --last;
         for (int column = 0; column < last; ++column) {
-            length += Cp437ToUtf8(cells[column].character, g_snapshot + length);
+            length += dos::Cp437ToUtf8(cells[column].character, g_snapshot + length);
         }
         g_snapshot[length++] = '\n';
     }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "processor/textui/console.h"
-#include "processor/textui/cp437.h"
+#include "platform/dos/cp437.h"
 #include "processor/textui/textui.h"
 
 namespace textui {
@@ -33,7 +33,7 @@ void Teletype::Byte(uint8_t byte) {
             char32_t codePoint = pending_[0] & (0x3F >> (pendingNeeded_ - 1));
             for (int i = 1; i < pendingLength_; ++i) codePoint = (codePoint << 6) | (pending_[i] & 0x3F);
             pendingLength_ = 0;
-            Character(UnicodeToCp437(codePoint));
+            Character(dos::UnicodeToCp437(codePoint));
             return;
         }
         // Not UTF-8 after all: the bytes held back are code page 437 characters.

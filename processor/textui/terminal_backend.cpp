@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "processor/textui/cp437.h"
+#include "platform/dos/cp437.h"
 #include "processor/textui/decimal.h"
 
 namespace textui {
@@ -142,7 +142,7 @@ void TerminalBackend::Present(const ScreenModel& screen, const CrtState& crt, bo
                 attributeKnown = true;
             }
             char glyph[3];
-            out.Add(glyph, Cp437ToUtf8(cell.character, glyph));
+            out.Add(glyph, dos::Cp437ToUtf8(cell.character, glyph));
             shown = cell;
             // The last column leaves the cursor where terminals disagree: always move after it.
             nextColumn = column < kScreenColumns ? column + 1 : -1;
@@ -260,7 +260,7 @@ bool TerminalBackend::ParseKey(unsigned char first, Key* key) {
         if (!ReadByte(&next, kEscapePauseMs) || (next & 0xC0) != 0x80) return false;
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    *key = Key{KeyKind::kCharacter, static_cast<char>(UnicodeToCp437(codePoint))};
+    *key = Key{KeyKind::kCharacter, static_cast<char>(dos::UnicodeToCp437(codePoint))};
     return true;
 }
 

@@ -40,4 +40,13 @@ ZipError FindFiles(const EngineState& engine, const ZipPatternList& patterns, st
     return 0;
 }
 
+ZipError OpenFileToArchive(const EngineState& engine, const std::string& path, dos::File* file, bool* passedOver) {
+    *passedOver = false;
+    const dos::Error error = dos::OpenFileNoFollow(path, file);
+    if (error != dos::kErrNotRegularFile) return error;
+    *passedOver = true;
+    if (engine.callbacks.onFileSkipped) engine.callbacks.onFileSkipped(path, "not a regular file");
+    return 0;
+}
+
 }  // namespace zip

@@ -1,6 +1,8 @@
 // The member-name containment check (see member_name.h).
 #include "processor/zip/member_name.h"
 
+#include "processor/zip/name_encoding.h"
+
 namespace zip {
 
 bool StaysInsideTarget(std::string_view name) {
@@ -14,6 +16,10 @@ bool StaysInsideTarget(std::string_view name) {
         start = end + 1;
     }
     return true;
+}
+
+bool UsableOnHost(const ZipMember& member) {
+    return StaysInsideTarget(member.name) && (!(member.flags & kFlagUtf8Name) || IsValidUtf8(member.name));
 }
 
 }  // namespace zip

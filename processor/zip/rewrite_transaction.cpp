@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "processor/zip/name_encoding.h"
 #include "processor/zip/rewrite_naming.h"
 #include "processor/zip/rewrite_recovery.h"
 #include "processor/zip/zip_compress.h"
@@ -73,7 +74,8 @@ ZipError Rewrite::CarryOver(ZipMember& member) {
     const uint64_t end = position + kLocalHeaderSize + member.name.size() + localExtra.size() + member.compressedSize;
     if (end > ZipCurrentWriteLimits().maxArchiveBytes) return kZipErrShortWrite;
 
-    member.flags = static_cast<uint16_t>(member.flags & ~kFlagDataDescriptor);
+    // A name read from the OEM code page is written back as the UTF-8 it was read as.
+    member.flags = static_cast<uint16_t>((member.flags & ~kFlagDataDescriptor) | NameFlag(member.name));
     member.localHeaderOffset = static_cast<uint32_t>(position);
     ZipMember header = member;
     header.nameLength = static_cast<uint16_t>(member.name.size());

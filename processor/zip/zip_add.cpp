@@ -43,7 +43,9 @@ ZipError AddNewFiles(EngineState& engine, Rewrite& rewrite, const ZipPatternList
         if (present.count(ComparableName(member.name))) continue;
 
         dos::File file;
-        if (dos::Error error = dos::OpenFile(found.path, dos::Access::kRead, &file)) return error;
+        bool passedOver = false;
+        if (ZipError error = OpenFileToArchive(engine, found.path, &file, &passedOver)) return error;
+        if (passedOver) continue;
         uint64_t size = 0;
         if (dos::Error error = file.Size(&size)) return error;
         member.uncompressedSize = static_cast<uint32_t>(std::min<uint64_t>(size, 0xFFFFFFFFu));

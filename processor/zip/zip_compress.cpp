@@ -7,6 +7,7 @@
 
 #include "processor/zip/crc32.h"
 #include "processor/zip/implode.h"
+#include "processor/zip/name_encoding.h"
 #include "processor/zip/zip_format.h"
 
 namespace zip {
@@ -138,6 +139,7 @@ ZipError CompressInto(EngineState& engine, ZipMember& member, dos::File& input) 
     member.method = method;
     member.versionNeeded = method == kMethodDeflated ? 20 : 10;
     member.flags = method == kMethodDeflated || method == kMethodImploded ? encoded.flags : 0;
+    member.flags |= NameFlag(member.name);
     member.crc = encoded.crc;
     member.compressedSize = static_cast<uint32_t>(encoded.result.compressedBytes);
     member.uncompressedSize = static_cast<uint32_t>(encoded.uncompressedBytes);

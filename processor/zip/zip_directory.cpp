@@ -10,6 +10,7 @@
 #include <new>
 
 #include "processor/zip/engine_state.h"
+#include "processor/zip/name_encoding.h"
 #include "processor/zip/zip_format.h"
 
 namespace zip {
@@ -106,6 +107,7 @@ ZipError ReadEntries(EngineState& engine, ZipMemberList& members, const ZipPatte
         } else if (dos::Error error = reader.Skip(member.commentLength)) {
             return error;
         }
+        DecodeStoredName(member);
         if (ZipMatchPatterns(member.name, patterns)) members.push_back(std::move(member));
     }
 }

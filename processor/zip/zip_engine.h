@@ -114,7 +114,8 @@ struct ZipMember {
     uint32_t externalAttributes = 0;  // low byte DOS attributes; upper 16 bits a host mode
     uint32_t localHeaderOffset = 0;
 
-    std::string name;              // as stored in the archive, whole, separators as stored
+    std::string name;              // whole, separators as stored; OEM code page names read as UTF-8
+                                   // (name_encoding.h)
     std::vector<uint8_t> comment;  // only when read with OptLoadComments
     std::vector<uint8_t> extra;    // only when read with OptKeepExtra
 };
@@ -174,7 +175,9 @@ struct ZipCallbacks {
         onMemberAdded;
     // ZipAdd's file search passed over a file it found (`path` as the search spelled it) for a
     // reason worth telling: too large for the format, or a name that differs from another
-    // only in case. The file is not in the archive.
+    // only in case; or ZipAdd or ZipFreshen met a name that is no regular file (a link, FIFO,
+    // socket, device or directory), which is never followed. The file is not archived; a
+    // member freshened from it is carried over unchanged.
     std::function<void(const std::string& path, const std::string& reason)> onFileSkipped;
 };
 

@@ -286,7 +286,7 @@ ZipError ExtractMatching(EngineState& engine, const ZipPatternList& patterns) {
     for (const ZipMember& member : members) {
         std::string outputName = OutputName(member.name, keepPaths);
         ZipError error;
-        if (!StaysInsideTarget(member.name)) {
+        if (!UsableOnHost(member)) {
             if (callbacks.onMemberStart) callbacks.onMemberStart(member.method, outputName);
             error = kZipErrCannotCreate;
         } else {

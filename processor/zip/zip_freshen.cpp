@@ -1,5 +1,6 @@
 // ZipFreshen: every member refreshed from its disk file when that file exists and OnBeforeAdd
 // agrees, otherwise carried over (see zip_rewrite.h for the decisions taken).
+#include "processor/zip/file_search.h"
 #include "processor/zip/member_name.h"
 #include "processor/zip/rewrite_naming.h"
 #include "processor/zip/rewrite_transaction.h"
@@ -21,12 +22,14 @@ bool LeavesMemberAsItIs(dos::Error openError) {
 // for carrying over.
 ZipError TryRefresh(EngineState& engine, Rewrite& rewrite, ZipMember& member, bool* refreshed) {
     *refreshed = false;
-    if (!StaysInsideTarget(member.name)) return 0;
+    if (!UsableOnHost(member)) return 0;
     const std::string diskName = Backslashed(member.name);
     dos::File file;
-    if (dos::Error openError = dos::OpenFile(diskName, dos::Access::kRead, &file)) {
+    bool passedOver = false;
+    if (ZipError openError = OpenFileToArchive(engine, diskName, &file, &passedOver)) {
         return LeavesMemberAsItIs(openError) ? 0 : openError;
     }
+    if (passedOver) return 0;
     if (!engine.callbacks.onBeforeAdd) return 0;
     // The caller is told the method this refresh is about to use, not the old member's.
     ZipMember candidate = member;

@@ -30,7 +30,8 @@
 // - The archive and its ".!!!" copy are recognised by the host file they name, however the
 //   path was spelled.
 // - A refreshed member whose name reaches outside the tree (member_name.h) is carried over;
-//   its disk file is never opened. OnBeforeAdd sees the member with the method the refresh is
+//   its disk file is never opened. One whose disk name is now a link, FIFO, socket, device or
+//   directory is carried over too and told through OnFileSkipped: links are never followed. OnBeforeAdd sees the member with the method the refresh is
 //   about to use, not the old member's.
 // - When OnMemberAdded clears the error of a file that failed, the partly written member is cut
 //   off again: a new file is left out, a refreshed member is carried over unchanged.

@@ -102,6 +102,13 @@ bool OpenForWriting(zip::ZipEngine& engine, const std::string& archive, const ch
     return false;
 }
 
+// Files the engine passes over are told on standard output with the other lines.
+void TellSkippedFiles(zip::ZipEngine& engine) {
+    zip::ZipSetOnFileSkipped(engine, [](const std::string& path, const std::string& reason) {
+        std::printf("Skipping %s: %s\n", path.c_str(), reason.c_str());
+    });
+}
+
 int Add(int argc, char** argv) {
     uint8_t mode = zip::kModeBestMethod;
     int level = 5;
@@ -152,10 +159,7 @@ int Add(int argc, char** argv) {
     zip::ZipSetImplodeLimits(engine, matchLength, repetitions);
     zip::ZipPatternList list;
     for (const auto& pattern : patterns) zip::ZipAddPattern(pattern, list);
-    // Files the search passes over are told here, on standard output with the other lines.
-    zip::ZipSetOnFileSkipped(engine, [](const std::string& path, const std::string& reason) {
-        std::printf("Skipping %s: %s\n", path.c_str(), reason.c_str());
-    });
+    TellSkippedFiles(engine);
     const zip::ZipError error = zip::ZipAdd(engine, list);
     zip::ZipClose(engine);
     return error ? Fail(operands[0], error) : kExitOk;
@@ -165,11 +169,14 @@ int Freshen(int argc, char** argv) {
     if (argc != 3) return WriteUsage("vzip f takes exactly one archive");
     zip::ZipEngine engine;
     if (!OpenForWriting(engine, dos::DosPathOf(argv[2]), argv[2], false)) return kExitFailed;
+    TellSkippedFiles(engine);
     // A member is refreshed when its file is newer than the member.
+    // The file's date comes from the open file itself, opened without following a link.
     zip::ZipSetOnBeforeAdd(engine, [](const std::string& diskName, const std::string&, zip::ZipMember& member) {
         dos::File file;
-        dos::DosDateTime stamp;
-        if (dos::OpenFile(diskName, dos::Access::kRead, &file) != 0 || file.GetTime(&stamp) != 0) return false;
+        dos::FileStatus status;
+        if (dos::OpenFileNoFollow(diskName, &file) != 0 || file.Status(&status) != 0) return false;
+        const dos::DosDateTime stamp = status.stamp;
         uint32_t fileTime = (static_cast<uint32_t>(stamp.date) << 16) | stamp.time;
         uint32_t memberTime = (static_cast<uint32_t>(member.date) << 16) | member.time;
         return fileTime > memberTime;

@@ -267,6 +267,43 @@ TEST_F(Rewrite, FreshenReplacesChosenMembersAndKeepsCommentsAndExtraFields) {
     EXPECT_EQ(test.exitCode, 0) << test.output;
 }
 
+// A member whose disk file became a link (to a file, to a directory, to nothing) or a FIFO is
+// carried over with its old content and told as skipped; the link's target is never read and
+// the FIFO never opened (opening it would block).
+TEST_F(Rewrite, FreshenNeverFollowsLinksOrOpensSpecialFiles) {
+    const char* names[] = {"TOFILE.TXT", "TODIR.TXT", "DANGLE.TXT", "FIFO.TXT"};
+    for (const char* name : names) Put(name, std::vector<uint8_t>{'o', 'l', 'd'});
+    ASSERT_EQ(AddFiles("C:\\L.ZIP", {"*.TXT"}), 0);
+
+    WriteHostFile(host_ + "/Secret", std::string("secret"));
+    std::filesystem::create_directory(host_ + "/Dir");
+    for (const char* name : names) std::filesystem::remove(Prog(name));
+    std::filesystem::create_symlink(host_ + "/Secret", Prog("TOFILE.TXT"));
+    std::filesystem::create_directory_symlink(host_ + "/Dir", Prog("TODIR.TXT"));
+    std::filesystem::create_symlink(host_ + "/Nothing", Prog("DANGLE.TXT"));
+    ASSERT_EQ(mkfifo(Prog("FIFO.TXT").c_str(), 0600), 0);
+
+    std::vector<std::string> skipped;
+    int asked = 0;
+    ASSERT_EQ(WithEngine("C:\\L.ZIP",
+                         [&](zip::ZipEngine& engine) {
+                             zip::ZipSetOnBeforeAdd(engine, [&](const std::string&, const std::string&,
+                                                                zip::ZipMember&) { return ++asked, true; });
+                             zip::ZipSetOnFileSkipped(engine, [&](const std::string& path, const std::string&) {
+                                 skipped.push_back(path);
+                             });
+                             zip::ZipFreshen(engine);
+                         }),
+              0);
+    EXPECT_EQ(asked, 0);
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skipped, (std::vector<std::string>{"DANGLE.TXT", "FIFO.TXT", "TODIR.TXT", "TOFILE.TXT"}));
+    for (const char* name : names) {
+        auto content = RunTool({"unzip", "-p", host_ + "/L.ZIP", name});
+        EXPECT_EQ(content.output, "old") << name;
+    }
+}
+
 TEST_F(Rewrite, FreshenAnnouncesTheMethodItIsAboutToUse) {
     Put("A.TXT", varno_test::TextBytes(5000, 1));
     struct Case {

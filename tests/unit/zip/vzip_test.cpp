@@ -3,6 +3,9 @@
 // exit codes 0/1/2 and its one-line failure and command-line reports.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -211,6 +214,122 @@ TEST_F(Vzip, FreshensNewerFilesAndDeletesMatchingMembers) {
     const auto methods = ListedMethods("f.zip");
     ASSERT_EQ(methods.size(), 1u);
     EXPECT_EQ(methods.begin()->first, "w/C.BIN");
+}
+
+// `vzip f` never archives what a member's name points to once the name became a link or a
+// FIFO: each keeps its old content and is told on its own line, and nothing blocks.
+TEST_F(Vzip, FreshenPassesOverLinksAndFifos) {
+    fs::create_directory(Path("w"));
+    const char* names[] = {"TOFILE.TXT", "TODIR.TXT", "DANGLE.TXT", "FIFO.TXT"};
+    for (const char* name : names) varno_test::WriteHostFile(Path(std::string("w/") + name), std::string("old"));
+    ASSERT_EQ(Vz({"a", "l.zip", "w"}).status, 0);
+
+    varno_test::WriteHostFile(Path("secret"), std::string("secret"));
+    fs::create_directory(Path("dir"));
+    for (const char* name : names) fs::remove(Path(std::string("w/") + name));
+    fs::create_symlink(Path("secret"), Path("w/TOFILE.TXT"));
+    fs::create_directory_symlink(Path("dir"), Path("w/TODIR.TXT"));
+    fs::create_symlink(Path("nothing"), Path("w/DANGLE.TXT"));
+    ASSERT_EQ(mkfifo(Path("w/FIFO.TXT").c_str(), 0600), 0);
+    // Newer than the members, so a followed link would be taken.
+    fs::last_write_time(Path("secret"), fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+    auto freshened = Vz({"f", "l.zip"});
+    ASSERT_EQ(freshened.status, 0) << freshened.err;
+    ExpectUnzipAccepts("l.zip");
+    for (const char* name : names) {
+        const std::string member = std::string("w/") + name;
+        EXPECT_EQ(varno_test::RunProcess({"unzip", "-p", "l.zip", member}, dir_).out, "old") << name;
+        EXPECT_NE(freshened.out.find("Skipping w\\" + std::string(name) + ": "), std::string::npos) << freshened.out;
+    }
+}
+
+// Names beyond ASCII: every peer reads what `vzip a` wrote under the same names, marked as
+// UTF-8 without raising the version needed to extract, and `vzip x` gives them back.
+TEST_F(Vzip, NonAsciiNamesReadTheSameInEveryPeer) {
+    const std::vector<std::string> names = {"w/caf\xc3\xa9.txt", "w/\xe6\x97\xa5\xe6\x9c\xac.txt",
+                                            "w/\xf0\x9f\x98\x80.txt", "w/plain.txt"};
+    fs::create_directory(Path("w"));
+    for (const auto& name : names) varno_test::WriteHostFile(Path(name), name);
+    auto added = Vz({"a", "u.zip", "w"});
+    ASSERT_EQ(added.status, 0) << added.out << added.err;
+
+    auto sortedLines = [](const std::string& text, const std::string& prefix) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(prefix, 0) == 0 && line != prefix + "u.zip") lines.push_back(line.substr(prefix.size()));
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end());
+    // Python: name, then whether bit 11 is set and the version needed.
+    auto python = varno_test::RunProcess(
+        {"python3", "-c",
+         "import sys, zipfile\n"
+         "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+         "    print('N:' + i.filename)\n"
+         "    print('F:%s %d %d' % (i.filename, (i.flag_bits >> 11) & 1, i.extract_version))\n",
+         "u.zip"},
+        dir_);
+    ASSERT_EQ(python.status, 0) << python.err;
+    EXPECT_EQ(sortedLines(python.out, "N:"), expected);
+    for (const auto& name : names) {
+        const bool ascii = name == "w/plain.txt";
+        EXPECT_TRUE(python.out.find("F:" + name + (ascii ? " 0 " : " 1 ")) != std::string::npos) << python.out;
+    }
+    EXPECT_EQ(python.out.find(" 45\n"), std::string::npos) << python.out;  // never a raised version
+    auto unzip = varno_test::RunProcess({"env", "LC_ALL=C.UTF-8", "unzip", "-Z1", "u.zip"}, dir_);
+    EXPECT_EQ(sortedLines(unzip.out, ""), expected) << unzip.out;
+    auto sevenZip = varno_test::RunProcess({"7zz", "l", "-slt", "u.zip"}, dir_);
+    EXPECT_EQ(sortedLines(sevenZip.out, "Path = "), expected) << sevenZip.out;
+
+    auto extracted = Vz({"x", "u.zip", "out"});
+    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    for (const auto& name : names) EXPECT_EQ(varno_test::ReadHostFile(Path("out/" + name)), name) << name;
+}
+
+// Stored names read by their marks: a code page 437 name from a DOS host becomes UTF-8, a
+// Unix name without the mark keeps its bytes, and a name marked UTF-8 that is not is refused
+// alone while the others are extracted.
+TEST_F(Vzip, StoredNamesAreReadByTheirHostAndMark) {
+    auto member = [](const std::string& name, uint16_t madeBy, uint16_t flags) {
+        varno_test::TestMember m = Member(name, "data");
+        m.versionMadeBy = madeBy;
+        m.flags = flags;
+        return m;
+    };
+    varno_test::WriteHostFile(
+        Path("n.zip"),
+        varno_test::BuildArchive({member("filename_with_\x91o\x86.txt", 0x0014, 0),     // FAT, code page 437
+                                  member("NTFS\x82\xff.TXT", 0x0B14, 0),                // NTFS, code page 437
+                                  member("unix_\xc3\xa9.txt", 0x0314, 0),               // Unix, bytes as they are
+                                  member("marked_\xc3\xa9.txt", 0x0014, 0x0800),        // UTF-8 by its mark
+                                  member("bad_\xc3(.txt", 0x0314, 0x0800)}));           // marked, not UTF-8
+    auto extracted = Vz({"x", "n.zip", "out"});
+    EXPECT_EQ(extracted.status, 1) << extracted.err;
+    EXPECT_NE(extracted.err.find("19963"), std::string::npos) << extracted.err;
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(Path("out"))) made.push_back(entry.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"NTFS\xc3\xa9\xc2\xa0.TXT", "filename_with_\xc3\xa6o\xc3\xa5.txt",
+                                              "marked_\xc3\xa9.txt", "unix_\xc3\xa9.txt"}));
+
+    // Patterns match the converted name; a rewrite stores converted names back as marked
+    // UTF-8, the same in local and central headers, so a strict reader accepts the archive.
+    ASSERT_EQ(Vz({"d", "n.zip", "bad_*.*", "NTFS\xc3\xa9*.*"}).status, 0);
+    auto python = varno_test::RunProcess(
+        {"python3", "-c",
+         "import sys, zipfile\n"
+         "z = zipfile.ZipFile(sys.argv[1])\n"
+         "for i in z.infolist(): z.read(i); print(i.filename)\n",
+         "n.zip"},
+        dir_);
+    ASSERT_EQ(python.status, 0) << python.err;
+    EXPECT_NE(python.out.find("filename_with_\xc3\xa6o\xc3\xa5.txt\n"), std::string::npos) << python.out;
+    EXPECT_EQ(python.out.find("NTFS"), std::string::npos) << python.out;
 }
 
 TEST_F(Vzip, BadCommandLinesExitWithTwoAndSayWhy) {

@@ -1,7 +1,7 @@
 // Code page 437 to Unicode and back (see cp437.h).
-#include "processor/textui/cp437.h"
+#include "platform/dos/cp437.h"
 
-namespace textui {
+namespace dos {
 namespace {
 
 constexpr char32_t kGlyphs[256] = {
@@ -69,4 +69,4 @@ uint8_t UnicodeToCp437(char32_t codePoint) {
     return '?';
 }
 
-}  // namespace textui
+}  // namespace dos

@@ -1,12 +1,13 @@
-// Code page 437, the character set of the screen cells, and its Unicode equivalents: the usual
-// glyphs for every code (the control codes 1 to 31 and 127 as their display symbols; 0 and 255,
-// which show as nothing, as a blank), and the way back for text that arrives as UTF-8.
+// Code page 437, the character set of the screen cells and of names stored by DOS tools, and
+// its Unicode equivalents: the usual glyphs for every code (the control codes 1 to 31 and 127
+// as their display symbols; 0 and 255, which show as nothing, as a blank), and the way back
+// for text that arrives as UTF-8. One table serves the screen and the archive engine.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace textui {
+namespace dos {
 
 // The Unicode code point code page 437 shows for `code`.
 char32_t Cp437ToUnicode(uint8_t code);
@@ -18,4 +19,4 @@ size_t Cp437ToUtf8(uint8_t code, char* out);
 // '?' for anything code page 437 cannot show.
 uint8_t UnicodeToCp437(char32_t codePoint);
 
-}  // namespace textui
+}  // namespace dos
