@@ -47,11 +47,11 @@ uint16_t WriteGlobalSettings(std::string_view path, const GlobalSettings& s) {
     item("ClusterSize", ClusterSizeWord(s.clusterSize));
     item("SortedExtraction", YesNoWord(s.sortedExtraction));
     item("SubdirectoryDeletion", YesNoWord(s.subdirectoryDeletion));
-    item("ARJPath", UpperCase(s.arjPath));
+    item("ARJPath", dos::AsciiUpper(s.arjPath));
     item("ARJVersion", "2.41");
-    item("LHAPath", UpperCase(s.lhaPath));
+    item("LHAPath", dos::AsciiUpper(s.lhaPath));
     item("LHAVersion", "2.13");
-    item("ZIPPath", UpperCase(s.zipPath));
+    item("ZIPPath", dos::AsciiUpper(s.zipPath));
     item("ZIPVersion", OneOf(s.zipVersion, {"1.1"}, "2.04G"));
     item("CompressionSwap", SwapModeWord(s.compressionSwap));
     item("CompressionTripPoint", std::to_string(s.compressionTripPoint));

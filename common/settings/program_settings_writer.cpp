@@ -14,7 +14,7 @@ namespace settings {
 
 namespace {
 
-std::string DriveWord(std::string_view drive) { return UpperCase(drive.substr(0, 2)); }
+std::string DriveWord(std::string_view drive) { return dos::AsciiUpper(drive.substr(0, 2)); }
 
 std::string_view LaunchWord(std::string_view launchAs) {
     if (launchAs == "ICON" || launchAs == "FULLSCREEN") return launchAs;
@@ -52,8 +52,8 @@ uint16_t WriteProgramSettings(std::string_view path, const ProgramSettings& s) {
     text.append(kProgramInfoTitleLine).append("\r\n");
     item("VIFVersion", kSettingsVersion);
     item("ProgramDrive", DriveWord(s.programDrive));
-    item("ProgramDirectory", UpperCase(s.programDirectory));
-    item("ProgramName", UpperCase(s.programName));
+    item("ProgramDirectory", dos::AsciiUpper(s.programDirectory));
+    item("ProgramName", dos::AsciiUpper(s.programName));
     item("Parameters", s.parameters);
     item("ProgramConcurrentAccess", s.programConcurrentAccess);
     item("ApplicationType", s.applicationType == ApplicationType::kDos ? "DOS" : "WINDOWS");
@@ -61,16 +61,16 @@ uint16_t WriteProgramSettings(std::string_view path, const ProgramSettings& s) {
     item("ProgramSwap", SwapModeWord(s.programSwap));
     item("ProgramTripPoint", std::to_string(s.programTripPoint));
     item("ProgramParentDrive", DriveWord(s.programParentDrive));
-    item("ProgramParentDirectory", UpperCase(s.programParentDirectory));
+    item("ProgramParentDirectory", dos::AsciiUpper(s.programParentDirectory));
     item("UseCommandProcessorForProgram", YesNoWord(s.useCommandProcessorForProgram));
     item("UseAlternateEXELaunchDirectory", YesNoWord(s.useAlternateEXELaunchDirectory));
     if (s.useAlternateEXELaunchDirectory) {
         item("AlternateEXELaunchDrive", DriveWord(s.alternateEXELaunchDrive));
-        item("AlternateEXELaunchDirectory", UpperCase(s.alternateEXELaunchDirectory));
+        item("AlternateEXELaunchDirectory", dos::AsciiUpper(s.alternateEXELaunchDirectory));
     }
     item("CompressedFileDrive", DriveWord(s.compressedFileDrive));
-    item("CompressedFileDirectory", UpperCase(s.compressedFileDirectory));
-    item("CompressedFileName", UpperCase(s.compressedFileName));
+    item("CompressedFileDirectory", dos::AsciiUpper(s.compressedFileDirectory));
+    item("CompressedFileName", dos::AsciiUpper(s.compressedFileName));
     item("CompressionType", CompressionTypeWord(s.compressionType));
     item("CompressionOptions", s.compressionOptions);
     item("ZIPCompressionOptions", s.zipCompressionOptions);

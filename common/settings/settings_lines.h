@@ -10,22 +10,17 @@
 #include <string>
 #include <string_view>
 
-namespace settings {
+#include "platform/dos/ascii_text.h"
 
-inline constexpr size_t kMaxLineLength = 255;
+namespace settings {
 
 // Calls `onLine` with every trimmed line of the file at `path`, streaming (a file of any size
 // and content is read in bounded memory). 0 or the DOS error of opening or reading it.
 uint16_t ForEachSettingsLine(std::string_view path,
                              const std::function<void(std::string_view line)>& onLine);
 
-std::string_view TrimSettingsLine(std::string_view line);
-
 // Whether `path` names an existing file (not a directory).
 bool IsExistingFile(std::string_view path);
-
-// ASCII upper case, as DOS upper-cases.
-std::string UpperCase(std::string_view text);
 
 // One known key of a file and how its value is stored into `Record`.
 template <typename Record>
@@ -41,7 +36,7 @@ void ApplySettingsLine(std::string_view line, const KeyRule<Record> (&rules)[N],
     for (const KeyRule<Record>& rule : rules) {
         if (!line.starts_with(rule.key)) continue;
         std::string_view value = line.substr(rule.key.size());
-        rule.store(record, rule.keepsCase ? std::string(value) : UpperCase(value));
+        rule.store(record, rule.keepsCase ? std::string(value) : dos::AsciiUpper(value));
         return;
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/command/batch_file.h"
 
 #include "platform/command/command_text.h"
+#include "platform/dos/ascii_text.h"
 
 namespace command {
 namespace {
@@ -67,7 +68,7 @@ bool BatchFile::JumpToLabel(std::string_view label) {
     std::string line;
     while (ReadLine(&line)) {
         std::string word = LabelOf(line);
-        if (!word.empty() && EqualsIgnoreCase(word.substr(0, kLabelLength), label.substr(0, kLabelLength))) {
+        if (!word.empty() && dos::AsciiEqualsIgnoringCase(word.substr(0, kLabelLength), label.substr(0, kLabelLength))) {
             return true;
         }
     }

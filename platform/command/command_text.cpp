@@ -1,5 +1,6 @@
 // Text handling of the command interpreter (see command_text.h).
 #include "platform/command/command_text.h"
+#include "platform/dos/ascii_text.h"
 
 #include <cctype>
 
@@ -18,19 +19,9 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::string ToUpper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ToUpper(a) == ToUpper(b);
-}
-
 bool NamesDevice(std::string_view target, std::string_view device) {
     if (!target.empty() && target.back() == ':') target.remove_suffix(1);
-    return EqualsIgnoreCase(target, device);
+    return dos::AsciiEqualsIgnoringCase(target, device);
 }
 
 std::vector<std::string> SplitParameters(std::string_view text) {
@@ -95,7 +86,7 @@ std::string SubstituteBatchText(std::string_view line, const std::vector<std::st
             ++i;  // a lone percent sign is dropped
             continue;
         }
-        out += environment(ToUpper(line.substr(i + 1, close - i - 1)));
+        out += environment(dos::AsciiUpper(line.substr(i + 1, close - i - 1)));
         i = close + 1;
     }
     return out;
@@ -137,7 +128,7 @@ CommandWord SplitProgramWord(std::string_view command) {
 
 std::optional<std::string_view> MatchInternalCommand(std::string_view command, std::string_view name) {
     command = TrimLeft(command);
-    if (command.size() < name.size() || !EqualsIgnoreCase(command.substr(0, name.size()), name)) {
+    if (command.size() < name.size() || !dos::AsciiEqualsIgnoringCase(command.substr(0, name.size()), name)) {
         return std::nullopt;
     }
     std::string_view after = command.substr(name.size());

@@ -25,8 +25,6 @@ namespace command {
 bool IsBlank(char c);
 std::string_view TrimLeft(std::string_view text);
 std::string_view Trim(std::string_view text);
-std::string ToUpper(std::string_view text);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Whether a redirection target names `device` ("NUL", "NUL:", "nul").
 bool NamesDevice(std::string_view target, std::string_view device);
 

@@ -23,6 +23,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/dos/ascii_text.h"
 #include "platform/command/command_text.h"
 #include "platform/command/interpreter.h"
 #include "platform/command/path_text.h"
@@ -165,7 +166,7 @@ void Interpreter::Copy(std::string_view args, BatchFrame* frame, OutputSink& out
             std::optional<std::string> answer = Ask("Overwrite " + target + " (Yes/No/All)?", out);
             if (!answer) return false;
             std::string_view choice = Trim(*answer);
-            char letter = choice.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(choice[0])));
+            char letter = choice.empty() ? ' ' : dos::AsciiUpper(choice[0]);
             if (letter == 'A') overwriteAll = true;
             if (letter == 'Y' || letter == 'A') return true;
             if (letter == 'N') return false;

@@ -1,5 +1,6 @@
 // Numbers, dates, times and the prompt as DOS shows them (see display_text.h).
 #include "platform/command/display_text.h"
+#include "platform/dos/ascii_text.h"
 
 #include <sys/time.h>
 
@@ -86,7 +87,7 @@ std::string ExpandPrompt(std::string_view code) {
             prompt += code[i];
             continue;
         }
-        char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(code[++i])));
+        char letter = dos::AsciiUpper(code[++i]);
         switch (letter) {
             case 'P': {
                 std::string directory;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/command/command_text.h"
+#include "platform/dos/ascii_text.h"
 #include "platform/command/interpreter.h"
 #include "platform/command/path_text.h"
 
@@ -18,7 +19,7 @@ namespace {
 // Takes `keyword` (any case) from the front of `text`; false when it is not there.
 bool TakeKeyword(std::string_view* text, std::string_view keyword) {
     std::string_view rest = TrimLeft(*text);
-    if (rest.size() < keyword.size() || !EqualsIgnoreCase(rest.substr(0, keyword.size()), keyword)) return false;
+    if (rest.size() < keyword.size() || !dos::AsciiEqualsIgnoringCase(rest.substr(0, keyword.size()), keyword)) return false;
     *text = rest.substr(keyword.size());
     return true;
 }

@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 #include "platform/command/command_text.h"
+#include "platform/dos/ascii_text.h"
 #include "platform/command/console_input.h"
 #include "platform/command/interpreter.h"
 
@@ -42,7 +43,7 @@ std::string_view TakeWord(std::string_view* text) {
 bool FileExists(std::string_view path) {
     size_t split = path.find_last_of("\\/:");
     std::string_view last = split == std::string_view::npos ? path : path.substr(split + 1);
-    if (EqualsIgnoreCase(last, "NUL") && split != std::string_view::npos) {
+    if (dos::AsciiEqualsIgnoringCase(last, "NUL") && split != std::string_view::npos) {
         std::string_view directory = path.substr(0, split + 1);
         if (directory.size() > 1 && directory.back() != ':') directory.remove_suffix(1);
         uint8_t attributes = 0;
@@ -84,7 +85,7 @@ bool Interpreter::ChangeDrive(std::string_view command) {
     if (command.size() != 2 || command[1] != ':' || !std::isalpha(static_cast<unsigned char>(command[0]))) {
         return false;
     }
-    if (dos::SetCurrentDrive(static_cast<char>(std::toupper(static_cast<unsigned char>(command[0])))) != dos::kOk) {
+    if (dos::SetCurrentDrive(dos::AsciiUpper(command[0])) != dos::kOk) {
         Fail("Invalid drive specification");
     }
     return true;
@@ -96,9 +97,9 @@ void Interpreter::Echo(std::string_view args, OutputSink& out) {
         return;
     }
     std::string_view text = Trim(args);
-    if (EqualsIgnoreCase(text, "ON")) {
+    if (dos::AsciiEqualsIgnoringCase(text, "ON")) {
         echo_ = true;
-    } else if (EqualsIgnoreCase(text, "OFF")) {
+    } else if (dos::AsciiEqualsIgnoringCase(text, "OFF")) {
         echo_ = false;
     } else if (text.empty()) {
         out.WriteLine(echo_ ? "ECHO is on" : "ECHO is off");
@@ -147,7 +148,7 @@ void Interpreter::Set(std::string_view args, OutputSink& out) {
         Fail("Syntax error");
         return;
     }
-    if (!SetVariable(ToUpper(text.substr(0, equals)), std::string(text.substr(equals + 1)))) {
+    if (!SetVariable(dos::AsciiUpper(text.substr(0, equals)), std::string(text.substr(equals + 1)))) {
         Fail("Out of environment space");
     }
 }
@@ -160,7 +161,7 @@ void Interpreter::Path(std::string_view args, OutputSink& out) {
         out.WriteLine(path.empty() ? "No Path" : "PATH=" + path);
         return;
     }
-    if (!SetVariable("PATH", value == ";" ? "" : ToUpper(value))) Fail("Out of environment space");
+    if (!SetVariable("PATH", value == ";" ? "" : dos::AsciiUpper(value))) Fail("Out of environment space");
 }
 
 void Interpreter::PromptCommand(std::string_view args) {
@@ -190,18 +191,18 @@ void Interpreter::GoTo(std::string_view args, BatchFrame* frame) {
 void Interpreter::If(std::string_view args, BatchFrame* frame, OutputSink& out) {
     std::string_view rest = args;
     std::string_view word = TakeWord(&rest);
-    bool negate = EqualsIgnoreCase(word, "NOT");
+    bool negate = dos::AsciiEqualsIgnoringCase(word, "NOT");
     std::string_view conditionText = negate ? rest : args;
     if (negate) word = TakeWord(&rest);
     bool condition = false;
-    if (EqualsIgnoreCase(word, "ERRORLEVEL")) {
+    if (dos::AsciiEqualsIgnoringCase(word, "ERRORLEVEL")) {
         auto level = ParseNumber(TakeWord(&rest));
         if (!level) {
             Fail("Syntax error");
             return;
         }
         condition = static_cast<unsigned long>(errorLevel_) >= *level;
-    } else if (EqualsIgnoreCase(word, "EXIST")) {
+    } else if (dos::AsciiEqualsIgnoringCase(word, "EXIST")) {
         std::string_view path = TakeWord(&rest);
         if (path.empty()) {
             Fail("Syntax error");

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/command/command_text.h"
+#include "platform/dos/ascii_text.h"
 #include "platform/command/console_input.h"
 #include "platform/command/display_text.h"
 #include "platform/command/program_search.h"
@@ -52,7 +53,7 @@ void Interpreter::SplitSwitches(std::string_view args, std::vector<std::string>*
         if (slash != 0) parameters->push_back(word.substr(0, slash));
         while (slash != std::string::npos) {
             size_t next = word.find('/', slash + 1);
-            std::string option = ToUpper(word.substr(slash + 1, next == std::string::npos ? next : next - slash - 1));
+            std::string option = dos::AsciiUpper(word.substr(slash + 1, next == std::string::npos ? next : next - slash - 1));
             if (!option.empty()) switches->push_back(option);
             slash = next;
         }

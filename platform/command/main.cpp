@@ -4,11 +4,11 @@
 // input until EXIT or its end. Other arguments before the switch (a directory, /E:, /P) are
 // accepted and ignored. The command line is the rest of the arguments joined by single blanks.
 #include <csignal>
-#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "platform/command/interpreter.h"
+#include "platform/dos/ascii_text.h"
 
 int main(int argc, char** argv) {
     enum class Mode { kInteractive, kCommand, kCommandThenInteractive } mode = Mode::kInteractive;
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         std::string_view argument = argv[i];
         if (mode == Mode::kInteractive) {
             char option = argument.size() >= 2 && argument[0] == '/'
-                              ? static_cast<char>(std::toupper(static_cast<unsigned char>(argument[1])))
+                              ? dos::AsciiUpper(argument[1])
                               : '\0';
             if (option != 'C' && option != 'K') continue;
             mode = option == 'C' ? Mode::kCommand : Mode::kCommandThenInteractive;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/command/command_text.h"
+#include "platform/dos/ascii_text.h"
 #include "platform/command/path_text.h"
 
 namespace command {
@@ -14,7 +15,7 @@ constexpr const char* kProgramExtensions[] = {".COM", ".EXE", ".BAT", ".BTM"};
 std::string ExtensionOf(std::string_view fileName) {
     size_t dot = fileName.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return "";
-    return ToUpper(fileName.substr(dot));
+    return dos::AsciiUpper(fileName.substr(dot));
 }
 
 bool IsBatchExtension(std::string_view extension) {
@@ -44,7 +45,7 @@ constexpr std::string_view kDosExternalCommands[] = {
 };
 
 bool IsDosExternalCommand(std::string_view name) {
-    std::string upper = ToUpper(name);
+    std::string upper = dos::AsciiUpper(name);
     for (std::string_view known : kDosExternalCommands) {
         if (upper == known) return true;
     }
@@ -92,13 +93,9 @@ dos::Error FindProgram(std::string_view name, FoundProgram* found) {
     } else {
         directories.emplace_back(".");
         std::string path = dos::GetEnvironment("PATH");
-        size_t start = 0;
-        while (start <= path.size()) {
-            size_t end = path.find(';', start);
-            if (end == std::string::npos) end = path.size();
-            std::string_view entry = Trim(std::string_view(path).substr(start, end - start));
+        for (std::string_view entry : dos::SplitList(path)) {
+            entry = Trim(entry);
             if (!entry.empty()) directories.emplace_back(entry);
-            start = end + 1;
         }
     }
     for (const std::string& directory : directories) {

@@ -11,7 +11,11 @@
 // - Links, FIFOs, sockets and devices read as system only and their attributes are never set
 //   (5): a tree walk skips them and never opens or follows them.
 // - Setting read-only clears all three host write bits; clearing it gives back the owner
-//   write bit and the group and other write bits the umask allows. Directories keep their
+//   write bit and the group and other write bits the umask allows. On a share, only a file's
+//   owner may change its mode bits: for anyone else (EPERM) read-only is kept by
+//   user.DOSATTRIB alone and the mode bits stay; clearing read-only then fails (5) when the
+//   write bit cannot be given back, since the file would still read as read-only.
+// - Attributes are changed through a descriptor of the entry itself, never through a link. Directories keep their
 //   host mode (a read-only directory still takes new files, as on DOS).
 // - Attribute bytes with no bit but the directory bit remove user.DOSATTRIB.
 // - On a file system that refuses user extended attributes (or with VARNO_NO_XATTR=1),
@@ -79,12 +83,40 @@ bool ParseDosAttrib(const unsigned char* data, size_t size, uint32_t* value) {
     return true;
 }
 
+// A path that names the file a descriptor holds, for the calls that take no descriptor of the
+// kind given (an O_PATH descriptor has no f*xattr or fchmod on older kernels).
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+ssize_t GetStored(const std::string& host, int fd, unsigned char* buffer, size_t size) {
+    if (fd < 0) return lgetxattr(host.c_str(), kXattrName, buffer, size);
+    ssize_t got = fgetxattr(fd, kXattrName, buffer, size);
+    if (got < 0 && errno == EBADF) got = getxattr(DescriptorPath(fd).c_str(), kXattrName, buffer, size);
+    return got;
+}
+
+int SetStored(int fd, const char* text, size_t length) {
+    int result = fsetxattr(fd, kXattrName, text, length, 0);
+    if (result != 0 && errno == EBADF) result = setxattr(DescriptorPath(fd).c_str(), kXattrName, text, length, 0);
+    return result;
+}
+
+int RemoveStored(int fd) {
+    int result = fremovexattr(fd, kXattrName);
+    if (result != 0 && errno == EBADF) result = removexattr(DescriptorPath(fd).c_str(), kXattrName);
+    return result;
+}
+
+int ChangeMode(int fd, mode_t mode) {
+    int result = fchmod(fd, mode);
+    if (result != 0 && errno == EBADF) result = chmod(DescriptorPath(fd).c_str(), mode);
+    return result;
+}
+
 // Reads user.DOSATTRIB through `fd` when it is open (>= 0), else through the path.
 Stored ReadStored(const std::string& host, int fd, uint8_t* bits) {
     if (State().extendedAttributesOff) return Stored::kUnsupported;
     unsigned char buffer[256];
-    ssize_t size = fd >= 0 ? fgetxattr(fd, kXattrName, buffer, sizeof buffer)
-                           : lgetxattr(host.c_str(), kXattrName, buffer, sizeof buffer);
+    ssize_t size = GetStored(host, fd, buffer, sizeof buffer);
     if (size < 0) {
         return (errno == ENOTSUP || errno == EOPNOTSUPP) ? Stored::kUnsupported : Stored::kAbsent;
     }
@@ -103,10 +135,10 @@ bool IsOrdinary(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(s
 
 }  // namespace
 
-uint8_t HostAttributes(const std::string& host, const struct stat& st) {
+uint8_t HostAttributes(const std::string& host, int fd, const struct stat& st) {
     if (!IsOrdinary(st)) return kAttrSystem;
     uint8_t stored = 0;
-    Stored state = ReadStored(host, -1, &stored);
+    Stored state = ReadStored(host, fd, &stored);
     uint8_t attributes = 0;
     if (state == Stored::kPresent) attributes = stored;
     if (state == Stored::kUnsupported) {
@@ -123,49 +155,52 @@ uint8_t HostAttributes(const std::string& host, const struct stat& st) {
     return attributes;
 }
 
-bool IsReadOnly(const std::string& host, const struct stat& st) {
+bool IsReadOnly(int fd, const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return false;
     if ((st.st_mode & S_IWUSR) == 0) return true;
     uint8_t stored = 0;
-    return ReadStored(host, -1, &stored) == Stored::kPresent && (stored & kAttrReadOnly);
+    return ReadStored("", fd, &stored) == Stored::kPresent && (stored & kAttrReadOnly);
 }
 
-Error StoreAttributes(const std::string& host, int fd, const struct stat& st, uint8_t attributes) {
+Error StoreAttributes(int fd, const struct stat& st, uint8_t attributes) {
     if (!IsOrdinary(st)) return kErrAccessDenied;
     attributes &= kStoredBits;
     bool directory = S_ISDIR(st.st_mode);
+    // Only the owner may change mode bits. Making another user's file read-only is kept by
+    // user.DOSATTRIB alone; making it writable needs the write bit, so that fails below.
+    int modeError = 0;
     if (!directory) {
         mode_t mode = st.st_mode & 07777;
         mode_t wanted = (attributes & kAttrReadOnly)
                             ? mode & ~mode_t{0222}
                             : ((mode & S_IWUSR) ? mode : mode | S_IWUSR | (0022 & ~State().umask));
-        if (wanted != mode) {
-            int result = fd >= 0 ? fchmod(fd, wanted) : chmod(host.c_str(), wanted);
-            if (result != 0) return FromErrno(errno);
+        if (wanted != mode && ChangeMode(fd, wanted) != 0) {
+            if (errno != EPERM || !(attributes & kAttrReadOnly)) return FromErrno(errno);
+            modeError = errno;
         }
     }
-    if (State().extendedAttributesOff) return kOk;
+    if (State().extendedAttributesOff) return modeError ? FromErrno(modeError) : Error{kOk};
     int result;
     if (attributes == 0) {
-        result = fd >= 0 ? fremovexattr(fd, kXattrName) : lremovexattr(host.c_str(), kXattrName);
+        result = RemoveStored(fd);
         if (result != 0 && errno == ENODATA) result = 0;
     } else {
         char text[8];
         int length = std::snprintf(text, sizeof text, "0x%x",
                                    attributes | (directory ? kAttrDirectory : 0));
-        result = fd >= 0 ? fsetxattr(fd, kXattrName, text, static_cast<size_t>(length), 0)
-                         : lsetxattr(host.c_str(), kXattrName, text, static_cast<size_t>(length), 0);
+        result = SetStored(fd, text, static_cast<size_t>(length));
     }
-    if (result != 0 && errno != ENOTSUP && errno != EOPNOTSUPP) return FromErrno(errno);
+    if (result == 0) return kOk;
+    if (modeError) return FromErrno(modeError);
+    if (errno != ENOTSUP && errno != EOPNOTSUPP) return FromErrno(errno);
     return kOk;
 }
 
 Error StoreHostMode(int fd, uint32_t mode) {
     mode_t wanted = mode & 0777;
-    uint8_t stored = 0;
-    if (ReadStored("", fd, &stored) == Stored::kPresent && (stored & kAttrReadOnly)) {
-        wanted &= ~mode_t{0222};
-    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) return FromErrno(errno);
+    if (IsReadOnly(fd, st)) wanted &= ~mode_t{0222};
     if (fchmod(fd, wanted) != 0) return FromErrno(errno);
     return kOk;
 }
@@ -174,21 +209,26 @@ Error StoreHostMode(int fd, uint32_t mode) {
 
 Error GetAttributes(std::string_view path, uint8_t* attributes) {
     detail::Location location;
-    if (Error error = detail::Locate(path, detail::Use::kRead, &location)) return error;
+    if (Error error = detail::Locate(path, &location)) return error;
     if (!location.Complete()) return location.MissingError();
     struct stat st;
     if (lstat(location.host.c_str(), &st) != 0) return detail::FromErrno(errno, kErrFileNotFound);
-    *attributes = detail::HostAttributes(location.host, st);
+    *attributes = detail::HostAttributes(location.host, -1, st);
     return kOk;
 }
 
 Error SetAttributes(std::string_view path, uint8_t attributes) {
     detail::Location location;
-    if (Error error = detail::Locate(path, detail::Use::kWriteEntry, &location)) return error;
+    if (Error error = detail::Locate(path, &location)) return error;
+    if (location.names.empty()) return kErrAccessDenied;
+    if (detail::DeviceNamed(location.names.back()) != detail::Device::kNone) return kErrAccessDenied;
     if (!location.Complete()) return location.MissingError();
+    detail::Entry entry;
+    if (Error error = detail::OpenEntry(location, &entry)) return error;
+    detail::UniqueFd itself;
     struct stat st;
-    if (lstat(location.host.c_str(), &st) != 0) return detail::FromErrno(errno, kErrFileNotFound);
-    return detail::StoreAttributes(location.host, -1, st, attributes);
+    if (Error error = detail::OpenEntryItself(entry, &itself, &st)) return error;
+    return detail::StoreAttributes(itself.Get(), st, attributes);
 }
 
 }  // namespace dos

@@ -146,7 +146,7 @@ ChildResult RunChild(std::string_view program, std::vector<std::string> argument
                      const ChildOptions& options) {
     ChildResult result;
     detail::Location location;
-    if (Error error = detail::Locate(program, detail::Use::kRead, &location)) {
+    if (Error error = detail::Locate(program, &location)) {
         result.startError = error;
         return result;
     }
@@ -154,7 +154,8 @@ ChildResult RunChild(std::string_view program, std::vector<std::string> argument
         result.startError = location.MissingError();
         return result;
     }
-    std::string directory = detail::CurrentHostDirectory(GetCurrentDrive());
+    detail::UniqueFd directory;
+    detail::OpenCurrentDirectory(GetCurrentDrive(), &directory);
 
     std::vector<char*> argv;
     argv.push_back(location.host.data());
@@ -182,7 +183,7 @@ ChildResult RunChild(std::string_view program, std::vector<std::string> argument
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    if (directory.Get() >= 0) posix_spawn_file_actions_addfchdir_np(&actions, directory.Get());
     if (outputFile.IsOpen()) posix_spawn_file_actions_adddup2(&actions, outputFile.HostDescriptor(), 1);
     if (pipeEnds[1] >= 0) posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     if (options.output == ChildOptions::Output::kTerminal) posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);

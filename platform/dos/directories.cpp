@@ -3,9 +3,11 @@
 // Decisions:
 // - Making a directory that exists (in any case) fails with 5, as DOS does; removing one that
 //   holds anything fails with 5, the current directory of its drive with 16, a drive's root
-//   with 5, a name that is not a directory with 3.
+//   with 5, a name that is not a directory with 3. Both work on the descriptor of the parent
+//   directory, opened beneath the drive's root; a new name DOS forbids is refused with 3.
 // - Free space is what statvfs gives an unprivileged user (f_bavail blocks of f_frsize bytes);
 //   the cluster size is f_frsize. A drive whose directory cannot be read is not ready (152).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -29,10 +31,14 @@ Error DriveStatistics(char drive, struct statvfs* facts) {
 
 Error MakeDirectory(std::string_view path) {
     detail::Location location;
-    if (Error error = detail::Locate(path, detail::Use::kWriteThrough, &location)) return error;
+    if (Error error = detail::Locate(path, &location)) return error;
     if (location.Complete()) return kErrAccessDenied;
     if (location.found + 1 < location.names.size()) return kErrPathNotFound;
-    if (mkdir(location.host.c_str(), 0777) != 0) {
+    if (detail::DeviceNamed(location.names.back()) != detail::Device::kNone) return kErrAccessDenied;
+    if (!detail::IsValidNewName(location.names.back())) return kErrPathNotFound;
+    detail::Entry entry;
+    if (Error error = detail::OpenEntry(location, &entry)) return error;
+    if (mkdirat(entry.parent.Get(), entry.name.c_str(), 0777) != 0) {
         if (errno == EEXIST) return kErrAccessDenied;
         return detail::FromErrno(errno == ENOENT ? ENOTDIR : errno);
     }
@@ -41,11 +47,9 @@ Error MakeDirectory(std::string_view path) {
 
 Error RemoveDirectory(std::string_view path) {
     detail::Location location;
-    if (Error error = detail::Locate(path, detail::Use::kWriteEntry, &location)) return error;
+    if (Error error = detail::Locate(path, &location)) return error;
     if (!location.Complete()) return kErrPathNotFound;
     if (location.names.empty()) return kErrAccessDenied;
-    struct stat st;
-    if (lstat(location.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
     const auto& current = detail::State().currentDirectory[detail::DriveIndex(location.drive)];
     if (current.size() == location.names.size()) {
         bool same = true;
@@ -54,7 +58,13 @@ Error RemoveDirectory(std::string_view path) {
         }
         if (same) return kErrRemoveCurrentDirectory;
     }
-    if (rmdir(location.host.c_str()) != 0) {
+    detail::Entry entry;
+    if (Error error = detail::OpenEntry(location, &entry)) return error;
+    struct stat st;
+    if (fstatat(entry.parent.Get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
+        return kErrPathNotFound;
+    }
+    if (unlinkat(entry.parent.Get(), entry.name.c_str(), AT_REMOVEDIR) != 0) {
         return errno == EEXIST ? Error{kErrAccessDenied} : detail::FromErrno(errno);  // EEXIST: not empty
     }
     return kOk;

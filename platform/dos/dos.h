@@ -7,6 +7,28 @@
 // case-insensitive with the exact case preferred; new names are created as given. Every
 // failure comes back as the DOS error number (0 = success). Nothing here ever hands a
 // string to a shell.
+//
+// Rules every call below keeps:
+// - Containment: whatever changes a drive (create, truncate, write, delete, rename, make or
+//   remove a directory, attributes, mode bits) and a change of directory work through host
+//   descriptors obtained beneath the drive's root, so a link leading out of the drive, also
+//   one swapped in by another user while the call runs, is never written through (5) and
+//   never entered (3). Reading may follow a link anywhere.
+// - Devices: a last name NUL, CON, AUX, PRN, COM1-COM4 or LPT1-LPT4, with any extension and in
+//   any existing directory, is a device, never a file: NUL takes every write and reads empty,
+//   CON is the terminal, the others fail with 5 (no such device here). Deleting, renaming,
+//   making a directory of or setting attributes of a device name fails with 5; FileExists
+//   says yes for a device in an existing directory (so "IF EXIST DIR\NUL" works).
+// - New names: a file or directory name holding * ? " < > | : or a control character is
+//   refused with 3 (path not found), as DOS refuses it when creating (a host name that
+//   already holds one is still reached as it is). Trailing blanks and dots of every name are
+//   dropped, as DOS drops them: "FOO " and "FOO." both name FOO.
+// - Bytes above 127: host names are UTF-8 and pass through as they are, so a DOS name is a
+//   UTF-8 string too. Lookups, find first/next and wildcards compare ASCII letters without
+//   case and every other character byte for byte (no Unicode case folding or normalisation:
+//   "CAFE\xc3\xa9" finds "caf\xc3\xa9" but not "CAF\xc3\x89"). A '?' in a wildcard stands for
+//   one character, a whole UTF-8 sequence (a byte that starts none counts alone), so
+//   "CAF?.TXT" matches "caf\xc3\xa9.txt". Lengths (the 255-character path limit) count bytes.
 #pragma once
 
 #include <cstddef>
@@ -40,10 +62,14 @@ enum ErrorNumber : Error {
     kErrRemoveCurrentDirectory = 16,
     kErrNotSameDevice = 17,
     kErrNoMoreFiles = 18,
+    kErrLockViolation = 33,
     kErrFileExists = 80,
     kErrShortRead = 100,   // read past the end / disk read error
     kErrShortWrite = 101,  // disk full / disk write error
     kErrDriveNotReady = 152,
+    // Not a DOS number: OpenFileNoFollow met a link, FIFO, socket, device, directory or device
+    // name where it wants a regular file.
+    kErrNotRegularFile = 256,
 };
 
 // ---- Attributes ----------------------------------------------------------------------------
@@ -88,6 +114,15 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// What fstat tells of an open file, in DOS terms.
+struct FileStatus {
+    uint8_t attributes = 0;
+    DosDateTime stamp;
+    uint64_t size = 0;
+    uint32_t hostMode = 0;  // host permission bits (st_mode & 07777)
+    FileIdentity identity;
+};
+
 // An open file. Move-only; closes itself when destroyed.
 class File {
 public:
@@ -120,6 +155,9 @@ public:
     Error SetHostMode(uint32_t mode);
     // Which host file this is.
     Error Identity(FileIdentity* identity);
+    // The open file's attributes, time stamp, size, mode and identity: the file itself, not
+    // whatever its name names by now.
+    Error Status(FileStatus* status);
     // Pushes written data to the disk (for rewrites that must survive a crash).
     Error Flush();
     Error Close();
@@ -134,11 +172,23 @@ private:
 
 // Opens an existing file. Opening a read-only file for writing fails with 5.
 Error OpenFile(std::string_view path, Access access, File* file);
+// Opens an existing regular file for reading without following a link in its last name:
+// a link, FIFO, socket, device, directory or device name gives kErrNotRegularFile (never
+// blocking on a FIFO); a missing file 2 or 3.
+Error OpenFileNoFollow(std::string_view path, File* file);
 // Creates a file, or truncates an existing one (a read-only one fails with 5), and gives it
 // `attributes`. Opened for reading and writing.
 Error CreateFile(std::string_view path, uint8_t attributes, File* file);
 // Creates a file that must not exist yet (atomic, also over NFS); 80 when it exists.
 Error CreateNewFile(std::string_view path, uint8_t attributes, File* file);
+
+// Locks `length` bytes from `offset` of an open file (the file need not be that long) against
+// every other open of it, in this process or another, on this machine and, where the file
+// system carries locks to the server (NFS, SMB), on other machines (DOS function 5Ch). The
+// lock belongs to this open file and ends when it is closed, also when the process dies. 33
+// when another open holds an overlapping lock; 1 when the file system offers no locks (as DOS
+// without file sharing loaded).
+Error LockRegion(File& file, uint64_t offset, uint64_t length);
 
 // Whether a path names an existing regular file (any case).
 bool FileExists(std::string_view path);
@@ -157,12 +207,14 @@ Error MakeDirectory(std::string_view path);
 Error RemoveDirectory(std::string_view path);
 // Changes the current directory of the drive the path names (the current drive when it names
 // none), and the host working directory when that drive is current. Does not change the drive.
+// A directory outside the drive (through a link) is not entered: 3, as for a missing one.
 Error ChangeDirectory(std::string_view path);
 // "C:\DIR\SUB" (the root is "C:\"), upper case as FullPath. drive 0 means the current drive;
 // letters either case.
 Error GetCurrentDirectory(char drive, std::string* directory);
 // 'C'.
 char GetCurrentDrive();
+// 15 for an unmapped drive; 152 when its directory is gone (the current drive stays).
 Error SetCurrentDrive(char drive);
 
 // Turns a DOS path into its full form: drive, root, current directory applied, "." and ".."
@@ -218,7 +270,7 @@ private:
 };
 
 // DOS wildcard match of one name (case-insensitive; the name split at its last dot; '*' fills
-// its part; "*.*" matches every name).
+// its part; '?' takes one character; "*.*" matches every name).
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
 // ---- Environment and machine ---------------------------------------------------------------

@@ -3,7 +3,16 @@
 //
 // Decisions:
 // - Only regular files are opened (a directory, link to nowhere, FIFO, socket or device
-//   gives 5), so nothing here ever blocks on a FIFO.
+//   gives 5), and every open that may meet a FIFO is made without blocking, so nothing here
+//   ever blocks on one.
+// - Reading follows links, also out of the drive (Z: names the whole host anyway); writing,
+//   creating and truncating open the path beneath the drive's root, so a link leading out of
+//   it, also one swapped in meanwhile, is never written through (5). A file is truncated only
+//   once it is open and known to be a writable regular file.
+// - OpenFileNoFollow never follows a last name that is a link and refuses anything but a
+//   regular file with its own number, so a caller can pass such entries over.
+// - Device names open their device (devices.cpp), also through CreateFile.
+// - A new name holding a character DOS forbids is refused with 3.
 // - Read-only is enforced by the layer itself before opening for writing or truncating, so it
 //   holds also for root: 5.
 // - Creating a name that exists in another case truncates that file, keeping its host name.
@@ -26,48 +35,80 @@ namespace {
 
 constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY;
 
-// Opens a regular file; `st` receives its status. A name that may exist is opened without
-// blocking (a FIFO never holds us up) and blocking is turned back on for the regular file;
-// a name created exclusively is new, so it needs neither step.
-Error OpenHost(const std::string& host, int flags, mode_t mode, File* file, struct stat* st) {
-    const bool created = (flags & O_CREAT) && (flags & O_EXCL);
+// A device named by the last name of a path whose directory exists: opened as that device.
+bool OpenedAsDevice(const detail::Location& location, Access access, File* file, Error* error) {
+    if (location.names.empty()) return false;
+    detail::Device device = detail::DeviceNamed(location.names.back());
+    if (device == detail::Device::kNone) return false;
+    bool directoryExists = !location.blocked && location.found + 1 >= location.names.size();
+    *error = directoryExists ? detail::OpenDevice(device, access, file) : Error{kErrPathNotFound};
+    return true;
+}
+
+// Takes an open host descriptor as `file` when it is a regular file (else 5): blocking is
+// turned back on (opens that may meet a FIFO are made without it) and `st` gets its status.
+Error AdoptRegular(detail::UniqueFd fd, File* file, struct stat* st) {
+    if (fstat(fd.Get(), st) != 0 || !S_ISREG(st->st_mode)) return kErrAccessDenied;
+    fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    file->Close();
+    FileAccess::Attach(file, fd.Release());
+    return kOk;
+}
+
+// Opens a name found for reading (links followed, also out of the drive: reading is allowed).
+// With `noFollow`, a last name that is not a regular file (a link included) is 256.
+Error OpenForReading(const std::string& host, bool noFollow, File* file) {
+    int flags = O_RDONLY | O_NONBLOCK | kOpenFlags | (noFollow ? O_NOFOLLOW : 0);
     int fd;
     do {
-        fd = open(host.c_str(), flags | kOpenFlags | (created ? 0 : O_NONBLOCK), mode);
+        fd = open(host.c_str(), flags);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return detail::FromErrno(errno);
-    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
-        close(fd);
-        return kErrAccessDenied;
+    if (fd < 0) return noFollow && errno == ELOOP ? Error{kErrNotRegularFile} : detail::FromErrno(errno);
+    struct stat st;
+    Error error = AdoptRegular(detail::UniqueFd(fd), file, &st);
+    return noFollow && error == kErrAccessDenied ? Error{kErrNotRegularFile} : error;
+}
+
+// Opens a name for writing beneath its drive's root, refusing (5) what is not a regular file
+// and what is read-only (checked on the opened file, so it holds also for root).
+Error OpenForWriting(const detail::Location& location, int flags, File* file, struct stat* st) {
+    detail::UniqueFd fd;
+    std::string relative = detail::RelativeHostPath(location, location.names.size());
+    if (Error error = detail::OpenBeneath(location.drive, relative, flags | O_NONBLOCK | kOpenFlags, 0666, &fd)) {
+        // ENXIO: a FIFO nobody reads, or a device without its hardware: not a file either way.
+        return errno == ENXIO ? Error{kErrAccessDenied} : error;
     }
-    if (!created) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file->Close();
-    FileAccess::Attach(file, fd);
-    return kOk;
+    if (fstat(fd.Get(), st) != 0 || !S_ISREG(st->st_mode)) return kErrAccessDenied;
+    if (!(flags & O_EXCL) && detail::IsReadOnly(fd.Get(), *st)) return kErrAccessDenied;
+    return AdoptRegular(std::move(fd), file, st);
 }
 
 // Creates (exclusive) or truncates; then gives the file its attributes.
 Error Create(std::string_view path, uint8_t attributes, bool exclusive, File* file) {
     detail::Location location;
-    if (Error error = detail::Locate(path, detail::Use::kWriteThrough, &location)) return error;
+    if (Error error = detail::Locate(path, &location)) return error;
     if (location.names.empty()) return kErrAccessDenied;
+    Error deviceError = kOk;
+    if (OpenedAsDevice(location, Access::kReadWrite, file, &deviceError)) return deviceError;
     bool existed = location.Complete();
-    if (existed) {
-        if (exclusive) return kErrFileExists;
-        struct stat st;
-        if (stat(location.host.c_str(), &st) != 0) return detail::FromErrno(errno);
-        if (!S_ISREG(st.st_mode)) return kErrAccessDenied;
-        if (detail::IsReadOnly(location.host, st)) return kErrAccessDenied;
-    } else if (location.found + 1 < location.names.size()) {
-        return kErrPathNotFound;
+    if (existed && exclusive) return kErrFileExists;
+    if (!existed) {
+        if (location.found + 1 < location.names.size()) return kErrPathNotFound;
+        if (!detail::IsValidNewName(location.names.back())) return kErrPathNotFound;
     }
-    int flags = O_RDWR | O_CREAT | (exclusive ? O_EXCL : O_TRUNC);
     struct stat st;
-    if (Error error = OpenHost(location.host, flags, 0666, file, &st)) {
+    int flags = O_RDWR | O_CREAT | (exclusive ? O_EXCL : 0);
+    if (Error error = OpenForWriting(location, flags, file, &st)) {
+        file->Close();
         return error == kErrFileNotFound ? Error{kErrPathNotFound} : error;
     }
+    if (!exclusive && st.st_size != 0 && ftruncate(file->HostDescriptor(), 0) != 0) {
+        Error error = detail::FromErrno(errno, kErrShortWrite);
+        file->Close();
+        return error;
+    }
     if (attributes != 0 || existed) {
-        if (Error error = detail::StoreAttributes(location.host, file->HostDescriptor(), st, attributes)) {
+        if (Error error = detail::StoreAttributes(file->HostDescriptor(), st, attributes)) {
             file->Close();
             return error;
         }
@@ -186,6 +227,18 @@ Error File::Identity(FileIdentity* identity) {
     return kOk;
 }
 
+Error File::Status(FileStatus* status) {
+    if (fd_ < 0) return kErrInvalidHandle;
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return detail::FromErrno(errno);
+    status->attributes = detail::HostAttributes("", fd_, st);
+    status->stamp = ToDosDateTime(st.st_mtime);
+    status->size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    status->hostMode = st.st_mode & 07777;
+    status->identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return kOk;
+}
+
 Error File::SetHostMode(uint32_t mode) {
     if (fd_ < 0) return kErrInvalidHandle;
     return detail::StoreHostMode(fd_, mode);
@@ -207,15 +260,24 @@ Error File::Close() {
 
 Error OpenFile(std::string_view path, Access access, File* file) {
     detail::Location location;
-    detail::Use use = access == Access::kRead ? detail::Use::kRead : detail::Use::kWriteThrough;
-    if (Error error = detail::Locate(path, use, &location)) return error;
+    if (Error error = detail::Locate(path, &location)) return error;
+    Error deviceError = kOk;
+    if (OpenedAsDevice(location, access, file, &deviceError)) return deviceError;
     if (!location.Complete()) return location.MissingError();
+    if (access == Access::kRead) return OpenForReading(location.host, false, file);
     struct stat st;
-    if (stat(location.host.c_str(), &st) != 0) return detail::FromErrno(errno);
-    if (!S_ISREG(st.st_mode)) return kErrAccessDenied;
-    if (access != Access::kRead && detail::IsReadOnly(location.host, st)) return kErrAccessDenied;
-    int flags = access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
-    return OpenHost(location.host, flags, 0, file, &st);
+    Error error = OpenForWriting(location, access == Access::kWrite ? O_WRONLY : O_RDWR, file, &st);
+    return error == kErrFileNotFound ? location.MissingError() : error;
+}
+
+Error OpenFileNoFollow(std::string_view path, File* file) {
+    detail::Location location;
+    if (Error error = detail::Locate(path, &location)) return error;
+    if (!location.names.empty() && detail::DeviceNamed(location.names.back()) != detail::Device::kNone) {
+        return kErrNotRegularFile;
+    }
+    if (!location.Complete()) return location.MissingError();
+    return OpenForReading(location.host, true, file);
 }
 
 Error CreateFile(std::string_view path, uint8_t attributes, File* file) {

@@ -4,8 +4,10 @@
 // Decisions:
 // - "." and ".." are never returned, so a tree walk needs no special case for them.
 // - Entries come in byte order of their host names (reproducible archives and listings).
-// - The directory's names are read once by First; each entry's details are read as Next
-//   reaches it, and an entry that vanished meanwhile is skipped.
+// - The directory is held open from First on, so Next lists the directory First found even
+//   when its name is swapped for another meanwhile. Its names are read once by First; each
+//   entry's details are read as Next reaches it, and an entry that vanished meanwhile is
+//   skipped.
 // - An entry is returned when each of its hidden, system and directory bits is in the search
 //   attribute; the volume label bit asks for nothing (a host drive has no label).
 // - Names that differ only in case from another name in the directory are flagged and carry
@@ -13,6 +15,7 @@
 //   which no DOS path can name (it would name a file in a subdirectory instead).
 // - An empty name pattern ("C:\DIR\") matches nothing (18).
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,11 +29,23 @@ namespace dos {
 
 struct Finder::State {
     std::string directory;  // host directory
+    detail::UniqueFd directoryFd;  // the directory listed, whatever its name names later
     std::vector<std::string> names;
     std::vector<bool> collides;
     size_t next = 0;
     uint8_t searchAttributes = 0;
 };
+
+namespace {
+
+// The form under which names that one DOS name reaches are the same.
+std::string FoldedKey(const std::string& name) {
+    std::string key = AsciiUpper(name);
+    while (!key.empty() && (key.back() == '.' || key.back() == ' ')) key.pop_back();
+    return key;
+}
+
+}  // namespace
 
 Finder::Finder() = default;
 Finder::~Finder() = default;
@@ -47,11 +62,14 @@ Error Finder::First(std::string_view pattern, uint8_t searchAttributes, FindData
     if (directoryPart.size() == 2) directoryPart += '.';  // "C:" is C:'s current directory
 
     detail::Location location;
-    if (Error error = detail::Locate(directoryPart, detail::Use::kRead, &location)) return error;
+    if (Error error = detail::Locate(directoryPart, &location)) return error;
     if (!location.Complete()) return kErrPathNotFound;
-    DIR* dir = opendir(location.host.c_str());
-    if (!dir) return errno == EACCES ? Error{kErrAccessDenied} : Error{kErrPathNotFound};
+    detail::UniqueFd directoryFd(open(location.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directoryFd.Get() < 0) return errno == EACCES ? Error{kErrAccessDenied} : Error{kErrPathNotFound};
+    DIR* dir = fdopendir(fcntl(directoryFd.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!dir) return kErrTooManyOpenFiles;
     auto state = std::make_unique<State>();
+    state->directoryFd = std::move(directoryFd);
     state->directory = location.host;
     state->searchAttributes = searchAttributes;
     std::vector<std::string> all;
@@ -64,17 +82,13 @@ Error Finder::First(std::string_view pattern, uint8_t searchAttributes, FindData
 
     std::map<std::string, int> caseFolded;
     for (const std::string& name : all) {
-        std::string key = detail::AsciiUpper(name);
-        while (!key.empty() && key.back() == '.') key.pop_back();
-        ++caseFolded[key];
+        ++caseFolded[FoldedKey(name)];
     }
     if (!namePattern.empty()) {
         for (const std::string& name : all) {
             if (!MatchesWildcard(namePattern, name)) continue;
-            std::string key = detail::AsciiUpper(name);
-            while (!key.empty() && key.back() == '.') key.pop_back();
             state->names.push_back(name);
-            state->collides.push_back(caseFolded[key] > 1);
+            state->collides.push_back(caseFolded[FoldedKey(name)] > 1);
         }
     }
     state_ = std::move(state);
@@ -89,8 +103,8 @@ Error Finder::Next(FindData* found) {
         const std::string& name = state_->names[index];
         std::string host = state_->directory + (state_->directory.back() == '/' ? "" : "/") + name;
         struct stat st;
-        if (lstat(host.c_str(), &st) != 0) continue;
-        uint8_t attributes = detail::HostAttributes(host, st);
+        if (fstatat(state_->directoryFd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        uint8_t attributes = detail::HostAttributes(host, -1, st);
         if (state_->collides[index] || name.find('\\') != std::string::npos) attributes |= kAttrSystem;
         if ((attributes & kSelective & ~state_->searchAttributes) != 0) continue;
         found->attributes = attributes;

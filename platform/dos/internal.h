@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/ascii_text.h"
 #include "platform/dos/dos.h"
 
 namespace dos::detail {
@@ -40,8 +41,6 @@ const Drive* FindDrive(char letter);
 // The resolved host directory of a drive (computed once it exists).
 const std::string& DriveRealRoot(char letter);
 
-// The host directory of a drive's current directory ("" when it no longer resolves).
-std::string CurrentHostDirectory(char drive);
 
 // ---- DOS paths (path_resolution.cpp) -------------------------------------------------------
 
@@ -53,22 +52,27 @@ struct DosPath {
     char drive = 'C';
     std::vector<std::string> names;
 };
-// 3 for a path longer than 255 characters (given or in full) or a name of dots only;
-// 15 for an unmapped drive.
+// 3 for a path longer than 255 characters (given or in full) or a name of dots and blanks
+// only; 15 for an unmapped drive. Trailing blanks and dots of each name are dropped.
 Error ParseDosPath(std::string_view path, DosPath* parsed);
 // "C:\NAME\NAME" in the names' own case.
 std::string JoinDosPath(char drive, const std::vector<std::string>& names);
-char AsciiUpper(char c);
-std::string AsciiUpper(std::string_view text);
+// Whether `name` may be given to a new file or directory: no character DOS forbids in names
+// (* ? " < > | : and control characters).
+bool IsValidNewName(std::string_view name);
+// The length of the character starting `text` (one UTF-8 sequence; a stray byte alone).
+size_t CharacterLength(std::string_view text);
+
+// ---- Devices (devices.cpp) -----------------------------------------------------------------
+
+enum class Device { kNone, kNul, kCon, kUnavailable };
+// The device a last name names (NUL, CON, AUX, PRN, COM1-COM4, LPT1-LPT4, any extension).
+Device DeviceNamed(std::string_view name);
+// Opens a device as a file: NUL discards and reads empty, CON is the terminal, the others
+// fail with 5.
+Error OpenDevice(Device device, Access access, File* file);
 
 // ---- Host lookup (name_lookup.cpp) ---------------------------------------------------------
-
-// What a caller is about to do with the located name.
-enum class Use {
-    kRead,          // read through it
-    kWriteThrough,  // write through it: the file, or the directory to create it in
-    kWriteEntry,    // change the directory entry itself (delete, rename, replace)
-};
 
 struct Location {
     char drive = 'C';
@@ -84,21 +88,78 @@ struct Location {
 };
 
 // Locates a DOS path on the host: exact case first (one lstat for the whole path), a scan of
-// a directory only where a name is absent in the case asked for. For writing, refuses (5) a
-// path that leads out of its drive through a symbolic link.
-Error Locate(std::string_view path, Use use, Location* location);
-// Whether a host name is the DOS name `wanted` (case-insensitive, trailing dots ignored).
+// a directory only where a name is absent in the case asked for. The host path is for
+// finding names and reading only: whatever changes the drive works through descriptors
+// (beneath.cpp).
+Error Locate(std::string_view path, Location* location);
+// Whether a host name is the DOS name `wanted` (case-insensitive, trailing dots and blanks
+// ignored).
 bool SameDosName(std::string_view hostName, std::string_view wanted);
+
+// ---- Descriptors beneath a drive's root (beneath.cpp) -------------------------------------
+
+// An owned host descriptor, closed when destroyed.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() { Reset(); }
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            fd_ = other.Release();
+        }
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int Get() const { return fd_; }
+    int Release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void Reset();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens host names below a drive's directory ('/'-joined, "" for the root) with open(2)
+// `flags`, never resolving outside the drive: a link that leads out of it, at any moment of
+// the resolution, fails with 5. Links inside the drive are followed, the last name too.
+Error OpenBeneath(char drive, const std::string& relative, int flags, mode_t mode, UniqueFd* fd);
+// The names of a location below its drive's directory, '/'-joined; `count` leading names.
+std::string RelativeHostPath(const Location& location, size_t count);
+
+// The directory that holds a located entry, held open beneath the drive's root, and the
+// entry's last name: operations on the entry itself (*at calls) never follow a link there.
+struct Entry {
+    UniqueFd parent;
+    std::string name;
+};
+// 5 for a drive's root (it has no entry), else as OpenBeneath.
+Error OpenEntry(const Location& location, Entry* entry);
+// Opens the entry itself (O_PATH, the last name never followed) and reads its status.
+Error OpenEntryItself(const Entry& entry, UniqueFd* fd, struct stat* st);
+
+// A drive's current directory, opened (O_PATH) beneath its root (current_directory.cpp).
+Error OpenCurrentDirectory(char drive, UniqueFd* fd);
 
 // ---- Attributes (attributes.cpp) -----------------------------------------------------------
 
-// The attribute byte of an entry already lstat'ed (links, FIFOs, sockets, devices: system).
-uint8_t HostAttributes(const std::string& host, const struct stat& st);
-// Whether a regular file is read-only for DOS (attribute or owner write bit).
-bool IsReadOnly(const std::string& host, const struct stat& st);
-// Stores read-only, hidden, system and archive for a regular file or directory, through
-// `fd` when it is open (>= 0), else through the path.
-Error StoreAttributes(const std::string& host, int fd, const struct stat& st, uint8_t attributes);
+// The attribute byte of an entry already lstat'ed (links, FIFOs, sockets, devices: system),
+// its stored attributes read through `fd` when it is open (>= 0, O_PATH will do), else
+// through the host path. `host` gives the last name (hidden from a leading '.').
+uint8_t HostAttributes(const std::string& host, int fd, const struct stat& st);
+// Whether a regular file is read-only for DOS (attribute or owner write bit), read through
+// `fd` (>= 0, O_PATH will do).
+bool IsReadOnly(int fd, const struct stat& st);
+// Stores read-only, hidden, system and archive for a regular file or directory through its
+// descriptor (O_PATH will do). The mode bits are left as they are when the host refuses them
+// to a user who does not own the file, as long as user.DOSATTRIB keeps the attributes.
+Error StoreAttributes(int fd, const struct stat& st, uint8_t attributes);
 
 // Sets the permission bits of an open regular file, read-only by its attribute keeping no
 // write bit.

@@ -72,7 +72,7 @@ bool Detect(Detector what) {
     bool answers = false;
     while (!list.empty()) {
         size_t end = list.find_first_of(" \t,;");
-        std::string word = detail::AsciiUpper(list.substr(0, end));
+        std::string word = AsciiUpper(list.substr(0, end));
         list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
         if (word.empty()) continue;
         bool known = false;

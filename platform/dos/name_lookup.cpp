@@ -8,22 +8,18 @@
 // Decisions:
 // - When several host names match a name case-insensitively and none matches exactly, the
 //   first in byte order is taken (such names are reported by find first/next and left alone).
-// - Host names compare with their trailing dots dropped, as DOS names do.
-// - Writing refuses (5) a path that leads out of its drive: the deepest existing directory
-//   (and, for writing through, an existing last name) must resolve inside the drive's own
-//   resolved directory; a dangling symbolic link is never written through. The check is one
-//   openat2 with RESOLVE_BENEATH from the drive's directory; only when that cannot vouch for
-//   the path (an absolute link, a kernel without openat2) is the path resolved in full.
+// - Host names compare with their trailing dots and blanks dropped, as DOS names do.
+// - Lookup only finds names: it does not vouch for containment, which every operation that
+//   changes the drive gets from its descriptors (beneath.cpp). HostPath for writing checks
+//   that the deepest existing name resolves inside the drive, for callers that hand the path
+//   on; such a check by name holds only until the tree changes.
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos/internal.h"
@@ -60,33 +56,6 @@ bool ScanForName(const std::string& directory, const std::string& wanted, std::s
     return any;
 }
 
-bool Inside(const std::string& resolved, const std::string& root) {
-    if (root == "/") return true;
-    return resolved == root ||
-           (resolved.compare(0, root.size(), root) == 0 && resolved.size() > root.size() &&
-            resolved[root.size()] == '/');
-}
-
-// Whether `relative` (names below the drive's directory `hostRoot`) resolves without ever
-// leaving that directory. False when the kernel cannot say so.
-bool ResolvesBeneath(const std::string& hostRoot, const std::string& relative) {
-    int root = open(hostRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0) return false;
-    open_how how{};
-    how.flags = O_PATH | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    long fd = syscall(SYS_openat2, root, relative.empty() ? "." : relative.c_str(), &how, sizeof how);
-    close(root);
-    if (fd < 0) return false;
-    close(static_cast<int>(fd));
-    return true;
-}
-
-bool ResolvesInside(const std::string& path, const std::string& root) {
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) && Inside(resolved, root);
-}
-
 std::string HostPrefix(const std::string& root, const std::vector<std::string>& names, size_t count) {
     std::string path = root;
     for (size_t i = 0; i < count; ++i) {
@@ -96,29 +65,10 @@ std::string HostPrefix(const std::string& root, const std::vector<std::string>& 
     return path;
 }
 
-Error CheckContained(const Location& location, Use use) {
-    const std::string& root = DriveRealRoot(location.drive);
-    if (root == "/") return kOk;
-    const std::string& hostRoot = FindDrive(location.drive)->host;
-    // The last name itself when it is written through, whatever it is; else the directory
-    // that holds (or will hold) the entry.
-    size_t depth = location.Complete() && use == Use::kWriteThrough ? location.names.size()
-                   : location.Complete() ? location.names.size() - (location.names.empty() ? 0 : 1)
-                                         : location.found;
-    std::string relative;
-    for (size_t i = 0; i < depth; ++i) {
-        if (i) relative += '/';
-        relative += location.names[i];
-    }
-    if (ResolvesBeneath(hostRoot, relative)) return kOk;
-    if (!ResolvesInside(HostPrefix(hostRoot, location.names, depth), root)) return kErrAccessDenied;
-    return kOk;
-}
-
 }  // namespace
 
 bool SameDosName(std::string_view hostName, std::string_view wanted) {
-    while (!hostName.empty() && hostName.back() == '.') hostName.remove_suffix(1);
+    while (!hostName.empty() && (hostName.back() == '.' || hostName.back() == ' ')) hostName.remove_suffix(1);
     if (hostName.size() != wanted.size()) return false;
     for (size_t i = 0; i < wanted.size(); ++i) {
         if (AsciiUpper(hostName[i]) != AsciiUpper(wanted[i])) return false;
@@ -126,7 +76,7 @@ bool SameDosName(std::string_view hostName, std::string_view wanted) {
     return true;
 }
 
-Error Locate(std::string_view path, Use use, Location* location) {
+Error Locate(std::string_view path, Location* location) {
     DosPath parsed;
     if (Error error = ParseDosPath(path, &parsed)) return error;
     const Drive* drive = FindDrive(parsed.drive);
@@ -170,7 +120,6 @@ Error Locate(std::string_view path, Use use, Location* location) {
         location->found = found;
         location->host = HostPrefix(drive->host, location->names, location->names.size());
     }
-    if (use != Use::kRead) return CheckContained(*location, use);
     return kOk;
 }
 
@@ -178,8 +127,16 @@ Error Locate(std::string_view path, Use use, Location* location) {
 
 Error HostPath(std::string_view path, Purpose purpose, std::string* host) {
     detail::Location location;
-    detail::Use use = purpose == Purpose::kWrite ? detail::Use::kWriteThrough : detail::Use::kRead;
-    if (Error error = detail::Locate(path, use, &location)) return error;
+    if (Error error = detail::Locate(path, &location)) return error;
+    if (purpose == Purpose::kWrite) {
+        // The deepest name that exists must resolve inside the drive.
+        size_t depth = location.Complete() ? location.names.size() : location.found;
+        detail::UniqueFd fd;
+        if (detail::OpenBeneath(location.drive, detail::RelativeHostPath(location, depth), O_PATH, 0, &fd) ==
+            kErrAccessDenied) {
+            return kErrAccessDenied;
+        }
+    }
     *host = std::move(location.host);
     return kOk;
 }

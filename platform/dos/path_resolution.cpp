@@ -2,19 +2,31 @@
 //
 // '\' and '/' both separate; repeated separators count as one. ".." never climbs above the
 // drive's root ("C:\..\X" is "C:\X"). A trailing dot names the same file ("README." is
-// "README"); a name made of three or more dots is refused with 3. A path longer than 255
+// "README"); so is a trailing blank ("FOO " is "FOO"), as DOS drops both; a name made of dots
+// and blanks only (other than "." and "..") is refused with 3. A path longer than 255
 // characters, as given or once made full, is refused with 3, never shortened.
 #include "platform/dos/internal.h"
 
 namespace dos {
 namespace detail {
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsValidNewName(std::string_view name) {
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F) return false;
+        if (std::string_view("*?\"<>|:").find(static_cast<char>(c)) != std::string_view::npos) return false;
+    }
+    return true;
+}
 
-std::string AsciiUpper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = AsciiUpper(c);
-    return upper;
+size_t CharacterLength(std::string_view text) {
+    if (text.empty()) return 0;
+    auto lead = static_cast<unsigned char>(text[0]);
+    size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 1;
+    if (lead > 0xF4 || length > text.size()) return 1;
+    for (size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+    }
+    return length;
 }
 
 std::string JoinDosPath(char drive, const std::vector<std::string>& names) {
@@ -51,7 +63,7 @@ Error ParseDosPath(std::string_view path, DosPath* parsed) {
             if (!names.empty()) names.pop_back();
             continue;
         }
-        while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+        while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
         if (name.empty()) return kErrPathNotFound;
         names.emplace_back(name);
     }
@@ -68,7 +80,7 @@ Error ParseDosPath(std::string_view path, DosPath* parsed) {
 Error FullPath(std::string_view path, std::string* full) {
     detail::DosPath parsed;
     if (Error error = detail::ParseDosPath(path, &parsed)) return error;
-    *full = detail::AsciiUpper(detail::JoinDosPath(parsed.drive, parsed.names));
+    *full = AsciiUpper(detail::JoinDosPath(parsed.drive, parsed.names));
     return kOk;
 }
 

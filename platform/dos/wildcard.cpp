@@ -2,7 +2,8 @@
 //
 // Pattern and name are each split at their last dot into a name part and an extension part
 // (of any length, so host names longer than 8.3 match too). In each part '?' takes one
-// character, or nothing once the name's part has ended (as DOS pads names with blanks); '*'
+// character (a whole UTF-8 sequence: host names are UTF-8), or nothing once the name's part
+// has ended (as DOS pads names with blanks); '*'
 // matches the rest of its part and ends it. "*.*" matches every name; a pattern without a dot
 // matches names without an extension only, and "README." is "README".
 #include "platform/dos/internal.h"
@@ -21,10 +22,10 @@ bool MatchesPart(std::string_view pattern, std::string_view part) {
     for (char c : pattern) {
         if (c == '*') return true;
         if (c == '?') {
-            if (at < part.size()) ++at;
+            at += detail::CharacterLength(part.substr(at));
             continue;
         }
-        if (at >= part.size() || detail::AsciiUpper(part[at]) != detail::AsciiUpper(c)) return false;
+        if (at >= part.size() || AsciiUpper(part[at]) != AsciiUpper(c)) return false;
         ++at;
     }
     return at == part.size();

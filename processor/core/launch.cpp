@@ -1,7 +1,7 @@
 // LaunchProgram in its steps, programCommand and the launch's children.
 #include "processor/core/launch.h"
 
-#include "common/settings/settings_lines.h"
+#include "platform/dos/ascii_text.h"
 #include "processor/archivers/archiver_result_message.h"
 #include "processor/core/child_judging.h"
 #include "processor/core/directories.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr unsigned kMsgProgramFileMissing = 47;
 
 bool NameHolds(const std::string& name, const char* part) {
-    return settings::UpperCase(name).find(part) != std::string::npos;
+    return dos::AsciiUpper(name).find(part) != std::string::npos;
 }
 
 // A program file missing from the program directory fails the run with message 47. In update

@@ -1,8 +1,7 @@
 // VARNOPRC.EXE, the processor: one run over one managed program for one user, started by the
 // front end with a mode word and the names of its hand-off files.
-#include <exception>
-
 #include "processor/core/run_context.h"
+#include "processor/core/run_end.h"
 #include "processor/core/runtime_error_screen.h"
 #include "processor/core/sequences.h"
 #include "processor/textui/textui.h"
@@ -11,10 +10,5 @@ int main(int argc, char** argv) {
     textui::InitializeScreen();
     core::InstallRuntimeErrorScreen();
     core::RunContext context;
-    try {
-        core::RunProcessor(context, argc, argv);
-    } catch (...) {
-        core::ShowRuntimeErrorScreen(core::ReportForException(std::current_exception()));
-    }
-    return 0;
+    return core::RunToEnd([&] { core::RunProcessor(context, argc, argv); });
 }

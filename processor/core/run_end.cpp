@@ -1,10 +1,12 @@
-// EndRun and the clean-up kinds.
+// EndRun, RunToEnd and the clean-up kinds.
 #include "processor/core/run_end.h"
 
-#include <cstdlib>
+#include <exception>
 
 #include "processor/core/directories.h"
 #include "processor/core/run_files.h"
+#include "processor/core/runtime_error_screen.h"
+#include "processor/textui/run_ended.h"
 
 namespace core {
 
@@ -26,6 +28,10 @@ void CleanUp(RunContext& context, int kind) {
 }
 
 void FinishRun(RunContext& context, bool keepSelectiveLock) {
+    if (context.testMode) {
+        ChangeToPath(context.startDrive + "\\");
+        return;
+    }
     if (context.NetworkMultitaskerOn()) {
         RemoveRunFile(context.userNumberPath);
         RemoveRunFile(context.programNumberPath);
@@ -40,7 +46,26 @@ void FinishRun(RunContext& context, bool keepSelectiveLock) {
 
 void EndRun(RunContext& context, bool keepSelectiveLock) {
     FinishRun(context, keepSelectiveLock);
-    std::exit(0);
+    throw textui::RunEnded(0);
+}
+
+int RunToEnd(const std::function<void()>& run) {
+    std::exception_ptr failure;
+    try {
+        run();
+        return 0;
+    } catch (const textui::RunEnded& ended) {
+        return ended.ExitCode();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Outside the handler, so that the screen's own end of the run is caught the same way.
+    try {
+        ShowRuntimeErrorScreen(ReportForException(failure));
+    } catch (const textui::RunEnded& ended) {
+        return ended.ExitCode();
+    }
+    return 0;
 }
 
 }  // namespace core

@@ -3,32 +3,22 @@
 // compressors. The sequences (sequences.h) call them in their fixed order; each either returns
 // to go on or ends the run itself (FailRun or EndRun).
 //
-// Their first implementations (run_steps_first.cpp) do the least the sequences allow: no
-// number files are taken and no markers are found (as when NetworkMultitasker is not "YES"),
-// no archive of the configured kind exists so nothing is decompressed,
-// and nothing is compressed. The order of the steps, every end path and every signal line
-// around them are already the real ones.
+// The multi-user steps are the coordination's (processor/coordination/coordination.h).
+// The first implementations of the others (run_steps_first.cpp) do the least the sequences
+// allow: nothing is decompressed and nothing is compressed. The order of the steps, every end
+// path and every signal line around them are already the real ones.
 #pragma once
 
 #include "processor/core/run_context.h"
 
 namespace core {
 
-// Turns a NetworkMultitasker of "AUTO" into "YES" or "NO".
-void ResolveNetworkMultitasker(RunContext& context);
-// Take this user's user and program number files (set userNumberPath, programNumberPath).
-void TakeUserNumber(RunContext& context);
-void TakeProgramNumber(RunContext& context);
-// Fails the run when a decompression or compression of the program is under way.
-void CheckBusyMarkers(RunContext& context);
 // Decompresses the program directory from its archive, or returns when there is nothing to
 // do; ends the run itself for a decompress-only program that it decompressed.
 void DecompressProgram(RunContext& context);
 // Runs the DOS program with its IN, OUT and resident-program commands, then the compress
 // dispatch. Never returns.
 [[noreturn]] void LaunchProgram(RunContext& context);
-// Ends the run (without compressing) when another user still runs the program.
-void CheckLastUser(RunContext& context);
 
 // The compressors. Each takes the compress marker, compresses and ends with clean-up kind 1.
 void CompressWithArj(RunContext& context);

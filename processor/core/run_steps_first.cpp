@@ -2,25 +2,16 @@
 // run_steps.h): each does the least its place in the sequence allows.
 #include "processor/core/run_steps.h"
 
+#include "processor/coordination/coordination.h"
+#include "processor/core/run_end.h"
 #include "processor/core/sequences.h"
 
 namespace core {
 
-// "AUTO" stays as it is and acts as not "YES" until detection is built.
-void ResolveNetworkMultitasker(RunContext&) {}
-
-// No number file is taken: the paths stay empty, as when NetworkMultitasker is not "YES".
-void TakeUserNumber(RunContext&) {}
-void TakeProgramNumber(RunContext&) {}
-
-// No markers are taken by any run yet, so none is found.
-void CheckBusyMarkers(RunContext&) {}
-
-// No archive of the configured kind exists: nothing to decompress.
-void DecompressProgram(RunContext&) {}
-
-// This run is the only user of the program.
-void CheckLastUser(RunContext&) {}
+// No decompressor is built yet: the multi-user steps run, and an archive found is left as it is.
+void DecompressProgram(RunContext& context) {
+    if (coordination::EnterDecompression(context)) CleanUp(context, kCleanupDecompressMarker);
+}
 
 // No compressor is built yet: like CompressionType NONE, nothing is compressed.
 void CompressWithArj(RunContext&) {}

@@ -154,10 +154,13 @@ void InstallSignalHandlers() {
     for (int signalNumber : {SIGSEGV, SIGBUS, SIGFPE}) sigaction(signalNumber, &action, nullptr);
 }
 
+// An exception that could not be propagated (out of a noexcept function or a destructor): the
+// screen, then the process ends here since a terminate handler must not return.
 void TerminateHandler() {
     std::exception_ptr failure = std::current_exception();
     ShowRuntimeErrorScreen(failure ? ReportForException(failure)
                                    : RuntimeErrorReport{kUnhandledException, 0, 0});
+    std::exit(0);
 }
 
 }  // namespace
@@ -232,7 +235,7 @@ void ShowRuntimeErrorScreen(const RuntimeErrorReport& report) {
     textui::ShowTitleScreen();
     textui::ShowMessageBox(kErrorTitle, text, textui::Alignment::kLeft, textui::kButtonsOk);
     textui::RestoreScreen();
-    std::exit(0);
+    showing = false;
 }
 
 }  // namespace core

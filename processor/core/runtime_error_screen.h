@@ -53,7 +53,8 @@ int RuntimeCodeForSignal(int signalNumber, int signalCode, bool nearStackPointer
 // An instruction address as segment:offset within the executable image.
 RuntimeErrorReport SplitAddress(int code, uintptr_t address);
 
-// Shows the screen for `report` and ends the processor with exit code 0.
-[[noreturn]] void ShowRuntimeErrorScreen(const RuntimeErrorReport& report);
+// Shows the screen for `report` and returns; the run then ends with exit code 0 (RunToEnd).
+// A failure while the screen is shown ends the processor at once the host's own way (abort).
+void ShowRuntimeErrorScreen(const RuntimeErrorReport& report);
 
 }  // namespace core

@@ -1,8 +1,7 @@
 // The mode dispatch and the DECOMPRESS and COMPRESS sequences.
 #include "processor/core/sequences.h"
 
-#include <cstdlib>
-
+#include "processor/coordination/coordination.h"
 #include "processor/core/directories.h"
 #include "processor/core/reporting.h"
 #include "processor/core/run_end.h"
@@ -10,6 +9,7 @@
 #include "processor/core/run_files.h"
 #include "processor/core/signal_file.h"
 #include "processor/core/startup.h"
+#include "processor/textui/run_ended.h"
 #include "processor/textui/textui.h"
 
 namespace core {
@@ -17,35 +17,36 @@ namespace core {
 void RunProcessor(RunContext& context, int argc, const char* const* argv) {
     StartUp(context, argc, argv);
     if (context.testMode) EndRun(context, false);
-    ResolveNetworkMultitasker(context);
+    coordination::ResolveNetworkMultitasker(context);
     if (context.mode == "DECOMPRESS") RunDecompressSequence(context);
     if (context.mode == "COMPRESS") RunCompressSequence(context);
 }
 
 void RunDecompressSequence(RunContext& context) {
-    TakeUserNumber(context);
-    TakeProgramNumber(context);
+    coordination::TakeUserNumber(context);
+    coordination::TakeProgramNumber(context);
     AppendSignalLine(context, kSignalProgramNumberFile);
     AppendSignalLine(context, kSignalUserNumberFile);
-    CheckBusyMarkers(context);
+    coordination::CheckBusyMarkers(context);
     DecompressProgram(context);
+    coordination::EndStartDecision();
     ChangeToProgramDirectory(context);
     if (context.runsProgram) LaunchProgram(context);
     RemoveRunFile(context.instancePath);
-    std::exit(0);
+    throw textui::RunEnded(0);
 }
 
 void RunCompressSequence(RunContext& context) {
     if (!ReadSignalFile(context)) {
         FailRun(context, kMsgSignalFileMissing, 0, kCleanupNone, kSignalError, false);
     }
-    CheckBusyMarkers(context);
+    coordination::CheckBusyMarkers(context);
     CompressDispatch(context);
 }
 
 void CompressDispatch(RunContext& context) {
     textui::RestoreScreen();
-    CheckLastUser(context);
+    coordination::CheckLastUser(context);
     const settings::ProgramSettings& program = context.programSettings;
     switch (program.compressionType) {
         case settings::CompressionType::kNone:

@@ -3,26 +3,52 @@
 
 #include <string_view>
 
+#include "platform/dos/ascii_text.h"
+#include "platform/dos/text_lines.h"
 #include "processor/core/run_files.h"
 #include "processor/core/runtime_failure.h"
-#include "processor/core/text_lines.h"
 
 namespace core {
 namespace {
 
 constexpr uint8_t kAtRest = dos::kAttrReadOnly | dos::kAttrHidden;
 
+// A name-carrying key and the one form of value a DECOMPRESS run writes for it: a directory or
+// base of this run, then a tag, a number of hexadecimal digits and an extension. The COMPRESS
+// run removes the files named here, and the signal file sits in the shared home directory, so
+// a value of any other form (another directory, another program's files, a host drive) is
+// ignored.
 struct PathKey {
     std::string_view key;
     std::string RunContext::*field;
+    std::string RunContext::*base;
+    std::string_view tag;
+    size_t hexDigits;
+    std::string_view extension;
 };
 
 constexpr PathKey kPathKeys[] = {
-    {"ProgramNumberFile=", &RunContext::programNumberPath},
-    {"UserNumberFile=", &RunContext::userNumberPath},
-    {"SelectiveExclusionSignalFile=", &RunContext::exclusionListPath},
-    {"SelectiveExtractionSignalFile=", &RunContext::extractionListPath},
+    {"ProgramNumberFile=", &RunContext::programNumberPath, &RunContext::programBase, ".P", 2, ""},
+    {"UserNumberFile=", &RunContext::userNumberPath, &RunContext::programBase, ".U", 2, ""},
+    {"SelectiveExclusionSignalFile=", &RunContext::exclusionListPath, &RunContext::homeDirectory, "", 8, ".SCF"},
+    {"SelectiveExtractionSignalFile=", &RunContext::extractionListPath, &RunContext::homeDirectory, "", 8, ".SXF"},
 };
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// `value` (upper case) is exactly base + tag + the hexadecimal digits + extension.
+bool HasRunForm(const RunContext& context, const PathKey& entry, std::string_view value) {
+    const std::string& base = context.*entry.base;
+    if (base.empty() || !value.starts_with(base)) return false;
+    value.remove_prefix(base.size());
+    if (!value.starts_with(entry.tag)) return false;
+    value.remove_prefix(entry.tag.size());
+    if (value.size() != entry.hexDigits + entry.extension.size()) return false;
+    for (size_t i = 0; i < entry.hexDigits; ++i) {
+        if (!IsHexDigit(value[i])) return false;
+    }
+    return value.substr(entry.hexDigits) == entry.extension;
+}
 
 }  // namespace
 
@@ -66,14 +92,17 @@ bool ReadSignalFile(RunContext& context) {
     {
         dos::File file;
         CheckDos(dos::OpenFile(path, dos::Access::kRead, &file), "open signal file");
-        TextLineReader reader(file);
+        dos::TextLineReader reader(file);
         std::string line;
-        while (reader.ReadLine(&line)) {
-            std::string trimmed = TrimControls(line);
+        for (;;) {
+            bool got = false;
+            CheckDos(reader.ReadLine(&line, &got), "read signal file");
+            if (!got) break;
+            std::string_view trimmed = dos::TrimControls(line);
             for (const PathKey& entry : kPathKeys) {
                 if (!trimmed.starts_with(entry.key)) continue;
-                std::string value = UpperCase(std::string_view(trimmed).substr(entry.key.size()));
-                if (!value.empty()) context.*entry.field = value;
+                std::string value = dos::AsciiUpper(trimmed.substr(entry.key.size()));
+                if (HasRunForm(context, entry, value)) context.*entry.field = value;
                 break;
             }
         }

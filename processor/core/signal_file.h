@@ -33,9 +33,12 @@ std::string SignalLine(int kind, const RunContext& context);
 // read-only and hidden. A refused file operation throws RunTimeFailure.
 void AppendSignalLine(const RunContext& context, int kind);
 
-// Reads the number-file and list-file names of the DECOMPRESS run back into the context (a
-// non-empty value wins, a later line over an earlier one). Returns false, changing nothing,
-// when there is no signal file.
+// Reads the number-file and list-file names of the DECOMPRESS run back into the context (a later
+// line over an earlier one). A value counts only in the form a DECOMPRESS run writes for its
+// key: programBase + ".P" or ".U" + two hexadecimal digits for the program and user number
+// files, homeDirectory + eight hexadecimal digits + ".SCF" or ".SXF" for the exclusion and
+// extraction lists; any other value is ignored. Returns false, changing nothing, when there is
+// no signal file.
 bool ReadSignalFile(RunContext& context);
 
 }  // namespace core

@@ -8,12 +8,13 @@
 
 #include <string_view>
 
+#include "platform/dos/ascii_text.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/text_lines.h"
 #include "processor/core/reporting.h"
 #include "processor/core/run_end.h"
 #include "processor/core/runtime_failure.h"
 #include "processor/core/run_files.h"
-#include "processor/core/text_lines.h"
 #include "processor/textui/textui.h"
 
 namespace core {
@@ -73,7 +74,7 @@ std::vector<std::string> ReadParameters(int argc, const char* const* argv) {
     std::vector<std::string> parameters(kParameterCount);
     for (int i = 0; i < kParameterCount && i < argc; ++i) {
         std::string_view text = argv[i] ? argv[i] : "";
-        parameters[i] = UpperCase(text.substr(0, kMaxTextLength));
+        parameters[i] = dos::AsciiUpper(text.substr(0, dos::kMaxTextLine));
     }
     return parameters;
 }
@@ -91,16 +92,11 @@ void ApplyParameters(RunContext& context, const std::vector<std::string>& parame
 
 bool FindFileOnPath(const std::string& name, const std::string& path) {
     if (FileExists(name)) return true;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(';', start);
-        if (end == std::string::npos) end = path.size();
-        std::string directory = path.substr(start, end - start);
-        if (!directory.empty()) {
-            if (directory.back() != '\\' && directory.back() != ':') directory += '\\';
-            if (FileExists(directory + name)) return true;
-        }
-        start = end + 1;
+    for (std::string_view entry : dos::SplitList(path)) {
+        if (entry.empty()) continue;
+        std::string directory(entry);
+        if (directory.back() != '\\' && directory.back() != ':') directory += '\\';
+        if (FileExists(directory + name)) return true;
     }
     return false;
 }

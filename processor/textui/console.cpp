@@ -2,8 +2,8 @@
 //
 // The back end is chosen once: the terminal when standard output is a terminal and
 // VARNO_HEADLESS is not "1" (keys from standard input, or from /dev/tty when standard input
-// is not a terminal); headless otherwise. At exit (atexit, ExitWithCode, EndFromSignal, the
-// terminating signals) the last snapshot is logged and the terminal put back, once.
+// is not a terminal); headless otherwise. At exit (atexit, EndFromSignal, the terminating
+// signals) the last snapshot is logged and the terminal put back, once.
 #include "processor/textui/console.h"
 
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "processor/textui/headless_backend.h"
+#include "processor/textui/run_ended.h"
 #include "processor/textui/screen_log.h"
 #include "processor/textui/terminal_backend.h"
 #include "processor/textui/textui.h"
@@ -174,8 +175,7 @@ void ExitWithCode(int code) {
     screen.Fill(kFullScreen, ' ', kAttrNormal);
     g_crt = CrtState{};
     if (g_inSignal) EndFromSignal(code);
-    Finish();
-    std::exit(code);
+    throw RunEnded(code);
 }
 
 void UseBackendForTesting(Backend* backend) {

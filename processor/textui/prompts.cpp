@@ -1,8 +1,7 @@
 // The three questions of the compress and decompress sequences, each shown over the title
-// screen; any answer but Yes ends the run through the caller's end-of-run step.
+// screen; they only ask; the caller acts on the answer.
 #include <string>
 
-#include "platform/dos/dos.h"
 #include "processor/textui/textui.h"
 
 namespace textui {
@@ -25,62 +24,40 @@ const char* ArchiveExtension(ArchiveKind kind) {
     return "";
 }
 
-[[noreturn]] void EndTheRun(const EndRunStep& endRun) {
-    if (endRun) endRun();
-    ExitWithCode(0);
-}
-
-// Asks the Yes/No question over the title screen; true for Yes.
+// Asks the Yes/No question over the title screen and restores the screen; true for Yes.
 bool AskYes(const char* title, const std::string& text) {
     ShowTitleScreen();
-    return ShowMessageBox(title, text, Alignment::kLeft, kButtonsYesNo) == kResultYes;
+    bool yes = ShowMessageBox(title, text, Alignment::kLeft, kButtonsYesNo) == kResultYes;
+    RestoreScreen();
+    return yes;
 }
 
 }  // namespace
 
-void QueryForCompression(const PromptFacts& facts, const EndRunStep& endRun) {
+bool QueryForCompression(const PromptFacts& facts) {
     std::string text = "All files for the program " + ProgramPath(facts) + " will be compressed to the file " +
                        facts.archivePath;
     text += ArchiveExtension(facts.compressionType);
     text += "if you answer Y (Yes) to the question below.  If you answer N (No), Varno Professional will not "
             "compress this program.\r\rDo you wish to continue?";
-    if (AskYes(" Query For Compression ", text)) {
-        RestoreScreen();
-        return;
-    }
-    // In update mode the archive stays on disk after decompressing; left alone it would be
-    // out of date the next time the program is decompressed.
-    if (facts.updateOption && !facts.archiveOnFloppy) {
-        std::string stale = facts.archivePath + ".ZIP";
-        uint8_t attributes = 0;
-        if (dos::GetAttributes(stale, &attributes) == dos::kOk) {
-            dos::SetAttributes(stale, 0);
-            dos::DeleteFile(stale);
-        }
-    }
-    RestoreScreen();
-    EndTheRun(endRun);
+    return AskYes(" Query For Compression ", text);
 }
 
-void AskFirstDiskette(const PromptFacts& facts, const EndRunStep& endRun) {
+bool AskFirstDiskette(const PromptFacts& facts) {
     std::string text = "Insert the first diskette in the archive set that will be used to store the program " +
                        ProgramPath(facts) + ".\r\rPlace this diskette in drive " + facts.compressedFileDrive +
                        ".  The inserted diskette will be erased, and all existing data on the floppy disk will "
                        "be lost.\r\rDo you wish to continue?";
-    bool yes = AskYes(kFloppyTitle, text);
-    RestoreScreen();
-    if (!yes) EndTheRun(endRun);
+    return AskYes(kFloppyTitle, text);
 }
 
-void AskLastDiskette(const PromptFacts& facts, const EndRunStep& endRun) {
+bool AskLastDiskette(const PromptFacts& facts) {
     std::string text = "Insert the last diskette in the archive set for the program " + ProgramPath(facts) +
                        " in drive " + facts.compressedFileDrive +
                        ".\r\rIf this is the first time you are executing this program using floppy compression, "
                        "or if the program was left uncompressed the last time it was used, insert a BLANK, "
                        "FORMATTED floppy diskette in the drive.\r\rDo you wish to continue?";
-    bool yes = AskYes(kFloppyTitle, text);
-    RestoreScreen();
-    if (!yes) EndTheRun(endRun);
+    return AskYes(kFloppyTitle, text);
 }
 
 }  // namespace textui

@@ -1,7 +1,7 @@
 // The 80x25 cell screen every screen element draws into: a code page 437 character and an
 // attribute (high nibble background, low nibble foreground, the 16 text-mode colours) per
 // cell, and the CRT state of the plain text output (the text window, its attribute, the
-// cursor). Coordinates are 1-based screen columns and rows, as the screens are specified;
+// cursor). Coordinates are 1-based screen columns and rows (column 1, row 1 is the top left);
 // writes outside the screen are clipped.
 #pragma once
 

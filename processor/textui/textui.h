@@ -4,7 +4,7 @@
 //
 // Back ends. When standard output is a terminal (and VARNO_HEADLESS is not "1") the screen is
 // drawn on it with ANSI/VT sequences and keys and mouse clicks come from it in raw mode; the
-// terminal is put back as it was found on every way out (normal exit, ExitWithCode, the
+// terminal is put back as it was found on every way out (normal exit, EndFromSignal, the
 // terminating signals SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGABRT where nobody else handles
 // them; Ctrl+Z gives it back while the processor is stopped). Otherwise nothing is
 // drawn and keys come from VARNO_KEYS (see headless_backend.h); when that list is used up every
@@ -61,7 +61,7 @@ enum BoxResult : int { kResultYes = 1, kResultNo = 2, kResultCancel = 3 };
 // The longest message text a box takes; anything after it (or after a zero character) is
 // ignored. A carriage return ends a line, two in a row leave an empty line, a line feed is
 // ignored. At most ten lines of at most 63 columns; an eleventh line shows "Attempted to
-// display too many lines." and ends the processor with exit code 1.
+// display too many lines." and ends the run with exit code 1 (ExitWithCode).
 inline constexpr size_t kMessageTextLimit = 1536;
 
 // Shows a centred box with `title` in its top border (shown unchanged: callers put a blank
@@ -74,13 +74,9 @@ int ShowMessageBox(std::string_view title, std::string_view text, Alignment alig
 // by "O&k", Enter, Esc or the close box; never ends the run by itself.
 void ShowErrorBox(std::string_view title, std::string_view text);
 
-// ---- Prompts that may end the run -------------------------------------------------------
+// ---- The questions of the compress and decompress sequences ----------------------------
 
-// The end of a normal run (the processor's end of run, temporary files removed, exit code 0).
-// Must not return; if it does, the processor ends with exit code 0 anyway.
-using EndRunStep = std::function<void()>;
-
-// The program facts the prompts show. Texts as the settings hold them: drives with their colon
+// The program facts the questions show. Texts as the settings hold them: drives with their colon
 // ("C:"), directories beginning with "\" ("\APPS\WP").
 enum class ArchiveKind : int { kNone = 0, kArj = 1, kIntZip = 2, kLha = 3, kZip = 4 };
 struct PromptFacts {
@@ -90,16 +86,15 @@ struct PromptFacts {
     std::string compressedFileDrive;
     std::string archivePath;    // the archive path without extension
     ArchiveKind compressionType = ArchiveKind::kZip;
-    bool updateOption = false;     // UpdateOption of the program
-    bool archiveOnFloppy = false;  // the archive is on a floppy drive
 };
 
-// "Query For Compression": returns when the answer is Yes; otherwise (in update mode with the
-// archive on a hard disk, the stale archive path + ".ZIP" is deleted first) ends the run.
-void QueryForCompression(const PromptFacts& facts, const EndRunStep& endRun);
+// Each asks its Yes/No question over the title screen, restores the screen and returns true
+// for Yes; No, Esc and the close box give false. The caller decides what declining does.
+// "Query For Compression": whether the program is to be compressed.
+bool QueryForCompression(const PromptFacts& facts);
 // "Insert Floppy Diskette" before compressing to diskettes / first in a decompress from them.
-void AskFirstDiskette(const PromptFacts& facts, const EndRunStep& endRun);
-void AskLastDiskette(const PromptFacts& facts, const EndRunStep& endRun);
+bool AskFirstDiskette(const PromptFacts& facts);
+bool AskLastDiskette(const PromptFacts& facts);
 
 // ---- Screens ----------------------------------------------------------------------------
 
@@ -132,8 +127,9 @@ void ScanIndicatorStep();
 
 // The full screen becomes the text window, attribute 07h, the normal cursor; content stays.
 void RestoreScreen();
-// Clears the screen to blanks in 07h and ends the processor with `code` (nothing else is
-// cleaned up). Puts the terminal back first.
+// Clears the screen to blanks in 07h and ends the run with `code`: throws RunEnded(code)
+// (run_ended.h), which the processor's main turns into its exit code; nothing else is cleaned
+// up. Drawn from a signal handler it ends the process at once instead (EndFromSignal).
 [[noreturn]] void ExitWithCode(int code);
 
 // ---- Text output into the current text window -------------------------------------------

@@ -2,10 +2,10 @@
 #include "processor/textui/window_kit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos/ascii_text.h"
 #include "processor/textui/console.h"
 #include "processor/textui/decimal.h"
 #include "processor/textui/textui.h"
@@ -234,8 +234,7 @@ int DialogWindow::ButtonForHotKey(char key) const {
     for (int i = 0; i < buttonCount_; ++i) {
         const Button& button = buttons_[i];
         if (button.hotKeyIndex >= 0 &&
-            std::toupper(static_cast<unsigned char>(button.label[button.hotKeyIndex])) ==
-                std::toupper(static_cast<unsigned char>(key))) {
+            dos::AsciiUpper(button.label[button.hotKeyIndex]) == dos::AsciiUpper(key)) {
             return i;
         }
     }

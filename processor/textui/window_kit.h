@@ -167,13 +167,13 @@ private:
 // A framed window in `attribute` with the raised-look edges in its own colours (light edges
 // bright white on its background, dark edges black on it) and, on request, a shadow; the full
 // screen becomes the text window. The caller draws it. A window that cannot be created shows
-// "Failed to initialize Raw Window." and ends the processor with exit code 1.
+// "Failed to initialize Raw Window." and ends the run with exit code 1 (ExitWithCode).
 Window CreateRawWindow(const Rect& interior, uint8_t attribute, bool shadow, const ColourSet& colours);
 
 // A framed dialog with the raised-look edges, a shadow, the title centred in the top border
 // and the close box when `withCloseBox`; control errors are shown with ShowErrorBox (" Error! ")
 // and the dialog goes on. One that cannot be created shows "Init error: " + the error number
-// and ends the processor with exit code 1. The caller adds its controls and draws it.
+// and ends the run with exit code 1 (ExitWithCode). The caller adds its controls and draws it.
 DialogWindow CreateDialogWindow(const Rect& interior, const ColourSet& colours, std::string_view title,
                                 bool withCloseBox);
 

@@ -29,8 +29,10 @@ constexpr unsigned kHashShift = 5;
 constexpr unsigned kMinLookahead = kMaxMatch + kMinMatch + 1;  // 262
 constexpr unsigned kMaxDistance = kWindowSize - kMinLookahead;  // 16122
 constexpr unsigned kTooFar = 4096;
-// The word-wise compare of the match search may look a few bytes past the window's end.
-constexpr unsigned kWindowSlack = 16;
+// The match search compares 8 bytes at a time up to kMaxMatch bytes from the current string,
+// which at the end of the input may start near the end of the window: the buffer carries that
+// much zeroed room behind the window (what is read there is cut off by the lookahead).
+constexpr unsigned kWindowSlack = kMaxMatch + sizeof(uint64_t);
 
 struct LevelParameters {
     unsigned goodLength;  // a previous match this long quarters the chain search

@@ -1,4 +1,4 @@
-// Compressing one disk file into one member (ZipCompressMember): header room, the encoder of
+// Compressing one disk file into one member (CompressMember): header room, the encoder of
 // the mode, the single fallback to stored data, and the local header written last.
 #include "processor/zip/zip_compress.h"
 
@@ -28,7 +28,7 @@ std::string FileNamePart(const std::string& name) {
 }
 
 // The encoder's output goes straight into the new archive.
-ByteSink ArchiveSink(ZipEngine& engine) {
+ByteSink ArchiveSink(EngineState& engine) {
     return [&engine](const uint8_t* data, size_t size) { return engine.newArchive.Write(data, size); };
 }
 
@@ -40,7 +40,7 @@ struct Encoded {
 };
 
 Encoded RunEncoder(uint16_t method, MemberCompression& job) {
-    ZipEngine& engine = job.engine;
+    EngineState& engine = job.engine;
     Encoded encoded;
     if (method == kMethodStored) {
         encoded.result = StoreFile(job);
@@ -81,9 +81,9 @@ Encoded RunEncoder(uint16_t method, MemberCompression& job) {
     return encoded;
 }
 
-ZipError CompressMember(ZipEngine& engine, ZipMember& member, dos::File& input) {
+ZipError CompressInto(EngineState& engine, ZipMember& member, dos::File& input) {
     dos::File& archive = engine.newArchive;
-    if (ZipTestOption(engine, OptNoPaths)) member.name = FileNamePart(member.name);
+    if (HasOption(engine, OptNoPaths)) member.name = FileNamePart(member.name);
     if (member.name.size() > 0xFFFF) return kZipErrCannotCreate;
     const uint64_t headerRoom = kLocalHeaderSize + member.name.size();
 
@@ -195,13 +195,12 @@ InputSource MemberCompression::Source(bool progressBefore) {
     };
 }
 
-ZipError ZipCompressMember(ZipEngine& engine, ZipMember& member, dos::File& input) {
+ZipError CompressMember(EngineState& engine, ZipMember& member, dos::File& input) {
     try {
-        engine.lastError = CompressMember(engine, member, input);
+        return CompressInto(engine, member, input);
     } catch (const std::bad_alloc&) {
-        engine.lastError = kZipErrNotEnoughMemory;
+        return kZipErrNotEnoughMemory;
     }
-    return engine.lastError;
 }
 
 }  // namespace zip

@@ -20,7 +20,7 @@
 
 #include "platform/dos/dos.h"
 #include "processor/zip/bit_writer.h"
-#include "processor/zip/zip_engine.h"
+#include "processor/zip/engine_state.h"
 
 namespace zip {
 
@@ -59,19 +59,23 @@ EncodeResult ShrinkStream(const InputSource& input, BitWriter& out);
 // One member being compressed: the engine (new archive, callbacks), the open disk file, and
 // what reading it has produced so far.
 struct MemberCompression {
-    ZipEngine& engine;
+    EngineState& engine;
     dos::File& input;
     uint64_t inputSize = 0;   // the size taken before reading, for OnProgress
     uint32_t crc = 0;         // CRC register over the bytes read
     uint64_t bytesRead = 0;
 
-    MemberCompression(ZipEngine& e, dos::File& file, uint64_t size) : engine(e), input(file), inputSize(size) {}
+    MemberCompression(EngineState& e, dos::File& file, uint64_t size) : engine(e), input(file), inputSize(size) {}
 
     // Seeks the input to its start and resets the CRC and the count. `progressBefore`: call
     // OnProgress with the bytes read before each block (as stored data does) rather than after.
     dos::Error Restart();
     InputSource Source(bool progressBefore = false);
 };
+
+// Compresses an open disk file into the new archive at its current position and fills the
+// member's fields (a lack of memory is 8).
+ZipError CompressMember(EngineState& engine, ZipMember& member, dos::File& input);
 
 // Stored (method 0): copies the input after the header room in blocks of 4096 bytes and cuts
 // the archive after the copy. compressedBytes = bytes written.

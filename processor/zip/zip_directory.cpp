@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "processor/zip/zip_engine.h"
+#include "processor/zip/engine_state.h"
 #include "processor/zip/zip_format.h"
 
 namespace zip {
@@ -56,8 +56,8 @@ private:
     size_t position_ = 0;
 };
 
-ZipError ReadEndRecord(ZipEngine& engine, std::vector<uint8_t>& comment) {
-    if (LocateEndRecord(engine) != 0) return engine.lastError;
+ZipError ReadEndRecord(EngineState& engine, std::vector<uint8_t>& comment) {
+    if (ZipError error = LocateEndRecord(engine)) return error;
     uint8_t body[kEndBodySize];
     if (dos::Error error = engine.archive.ReadExact(body, sizeof body)) return error;
     engine.endRecord = LoadEndBody(body);
@@ -72,14 +72,14 @@ ZipError ReadEndRecord(ZipEngine& engine, std::vector<uint8_t>& comment) {
     return 0;
 }
 
-ZipError ReadEntries(ZipEngine& engine, ZipMemberList& members, const ZipPatternList& patterns) {
+ZipError ReadEntries(EngineState& engine, ZipMemberList& members, const ZipPatternList& patterns) {
     if (dos::Error error =
             engine.archive.Seek(engine.endRecord.directoryOffset, dos::SeekFrom::kStart)) {
         return error;
     }
     DirectoryReader reader(engine.archive);
-    const bool keepExtra = ZipTestOption(engine, OptKeepExtra);
-    const bool keepComment = ZipTestOption(engine, OptLoadComments);
+    const bool keepExtra = HasOption(engine, OptKeepExtra);
+    const bool keepComment = HasOption(engine, OptLoadComments);
     for (;;) {
         uint8_t signature[kSignatureSize];
         if (dos::Error error = reader.Read(signature, sizeof signature)) return error;
@@ -112,29 +112,24 @@ ZipError ReadEntries(ZipEngine& engine, ZipMemberList& members, const ZipPattern
 
 }  // namespace
 
-ZipError ZipReadDirectory(ZipEngine& engine, ZipMemberList& members,
-                          const ZipPatternList& patterns) {
-    engine.lastError = 0;
-    if (!engine.archive.IsOpen()) return engine.lastError = dos::kErrInvalidHandle;
+ZipError ReadDirectory(EngineState& engine, ZipMemberList& members, const ZipPatternList& patterns) {
+    if (!engine.archive.IsOpen()) return dos::kErrInvalidHandle;
     try {
         std::vector<uint8_t> comment;
-        if (ZipError error = ReadEndRecord(engine, comment)) return engine.lastError = error;
+        if (ZipError error = ReadEndRecord(engine, comment)) return error;
         if (engine.callbacks.onArchiveHeader) {
-            bool pass = ZipTestOption(engine, OptPassComment);
+            bool pass = HasOption(engine, OptPassComment);
             engine.callbacks.onArchiveHeader(engine.archiveName, pass ? comment.data() : nullptr,
                                              pass ? comment.size() : 0);
         }
-        if (ZipTestOption(engine, OptKeepExtra)) engine.archiveComment = std::move(comment);
+        if (HasOption(engine, OptKeepExtra)) engine.archiveComment = std::move(comment);
         else engine.archiveComment.clear();
 
-        if (ZipError error = ReadEntries(engine, members, patterns)) {
-            return engine.lastError = error;
-        }
-        if (members.empty()) engine.lastError = kZipErrNothingSelected;
+        if (ZipError error = ReadEntries(engine, members, patterns)) return error;
+        return members.empty() ? kZipErrNothingSelected : 0;
     } catch (const std::bad_alloc&) {
-        engine.lastError = kZipErrNotEnoughMemory;
+        return kZipErrNotEnoughMemory;
     }
-    return engine.lastError;
 }
 
 }  // namespace zip

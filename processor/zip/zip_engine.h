@@ -3,9 +3,10 @@
 //
 // One ZipEngine object works on one archive at a time: ZipOpen (or, when that fails,
 // ZipCreate), then the setters, then one of ZipExtract, ZipAdd, ZipFreshen, ZipDelete or
-// ZipReadDirectory, then ZipClose. Every operation leaves its outcome in the engine's last
-// error number (0 = success): DOS error numbers below 256 pass through from the DOS layer, the
-// engine's own numbers are listed below. All file access goes through platform/dos.
+// ZipReadDirectory, then ZipClose. Every operation returns its outcome (0 = success), and
+// ZipLastError gives the same number until the next operation: DOS error numbers below 256
+// pass through from the DOS layer, the engine's own numbers are listed below. All file access
+// goes through platform/dos.
 //
 // Decisions of this engine:
 // - Member names, archive names and pattern texts are kept whole (up to the 255 characters of a
@@ -17,14 +18,14 @@
 //   character or none at the end of the part, as on DOS. Names that fit 8.3 match exactly as
 //   the classic 8-character and 3-character forms do. Matching ignores case; member names keep
 //   the case of the names they were made from.
-// - The engine state is public so that the engine's own files (extraction, rewriting, the
-//   encoders) can share it; callers outside the engine use only the operations.
+// - The engine's state is private: callers hold a ZipEngine and use the operations and setters
+//   below; the engine's own files reach the state through engine_state.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,29 +172,30 @@ struct ZipCallbacks {
     // After each file has been compressed; true clears an error below 100 or above 163.
     std::function<bool(const ZipMember& member, const std::string& name, ZipError error)>
         onMemberAdded;
+    // ZipAdd's file search passed over a file it found (`path` as the search spelled it) for a
+    // reason worth telling: too large for the format, or a name that differs from another
+    // only in case. The file is not in the archive.
+    std::function<void(const std::string& path, const std::string& reason)> onFileSkipped;
 };
 
-// ---- Engine state -----------------------------------------------------------------------------
+// ---- The engine ------------------------------------------------------------------------------
 
-struct ZipEngine {
-    std::string archiveName;  // as given to ZipOpen / ZipCreate
-    dos::File archive;        // the archive being read
-    dos::File newArchive;     // the new archive being written by a rewrite
-    dos::File tempCopy;       // the renamed ".!!!" copy a rewrite reads from
-    std::optional<uint32_t> endRecordPosition;  // position of the end record's body, once found
-    ZipEndRecord endRecord;
-    std::vector<uint8_t> archiveComment;  // kept only with OptKeepExtra
-    bool newArchiveFlag = false;          // set by ZipCreate
-    bool freshening = false;              // set during ZipFreshen
-    ZipError lastError = 0;
-    uint16_t options = OptStripParent;
-    uint8_t compressionMode = kModeBestMethod;
-    uint16_t implodeMatchLength = 4;
-    uint16_t implodeRepetitions = 4;
-    uint8_t deflateLevel = 5;
-    uint8_t lastTextFlag = 0;   // the text flag the encoders computed last (internal attributes)
-    uint32_t computedCrc = 0;   // CRC-32 of the member extracted last (for a CRC error message)
-    ZipCallbacks callbacks;
+struct EngineState;
+
+// One engine, working on one archive at a time. Movable, not copyable.
+class ZipEngine {
+public:
+    ZipEngine();
+    ~ZipEngine();
+    ZipEngine(ZipEngine&&) noexcept;
+    ZipEngine& operator=(ZipEngine&&) noexcept;
+    ZipEngine(const ZipEngine&) = delete;
+    ZipEngine& operator=(const ZipEngine&) = delete;
+
+private:
+    friend EngineState& StateOf(ZipEngine& engine);
+    friend const EngineState& StateOf(const ZipEngine& engine);
+    std::unique_ptr<EngineState> state_;
 };
 
 // ---- Opening and closing ----------------------------------------------------------------------
@@ -203,13 +205,17 @@ struct ZipEngine {
 // recovered first: a complete ".!!!" copy replaces a missing or incomplete archive, and a
 // leftover copy beside a complete archive is deleted.
 ZipError ZipOpen(ZipEngine& engine, std::string_view archiveName);
-// Creates a new empty archive file (default extension "ZIP"); 9963 when it already exists,
-// unless the file holds no end record and no complete ".!!!" copy of it exists (an interrupted
-// first write), in which case it is replaced.
+// Creates a new empty archive file (default extension "ZIP"); 9963 when a file of that name
+// exists and holds anything: a file the engine cannot read is never deleted or truncated. An
+// empty file (nothing to lose) is replaced. A complete ".!!!" copy beside a missing or broken
+// archive is put back first (as ZipOpen does), and then counts as the existing archive.
 ZipError ZipCreate(ZipEngine& engine, std::string_view archiveName);
 // Closes the archive file if it is open.
 void ZipClose(ZipEngine& engine);
-inline ZipError ZipLastError(const ZipEngine& engine) { return engine.lastError; }
+// The outcome of the last operation (0 = success).
+ZipError ZipLastError(const ZipEngine& engine);
+// The CRC-32 the engine computed over the member extracted or tested last (for a CRC message).
+uint32_t ZipLastComputedCrc(const ZipEngine& engine);
 
 // ---- Reading ----------------------------------------------------------------------------------
 
@@ -220,21 +226,25 @@ inline void ZipFreeMembers(ZipMemberList& members) { ZipMemberList().swap(member
 
 // Extracts the matching members into files relative to the current directory.
 ZipError ZipExtract(ZipEngine& engine, const ZipPatternList& patterns);
-// Extracts one member into `outputName`; the result is also the last error.
+// Extracts one member into `outputName`. A name that could lead outside the current directory
+// (see member_name.h) is refused with 19963 before anything is created. The local header and
+// the member's data range are checked before the output is created, so a member that fails
+// there leaves an existing file of that name untouched.
 ZipError ZipExtractMember(ZipEngine& engine, const ZipMember& member,
                           const std::string& outputName);
 // Decodes one member into a sink that writes nothing and checks its CRC (as extraction would,
 // with OnProgress once per buffer); creates no file.
 ZipError ZipTestMember(ZipEngine& engine, const ZipMember& member);
 
-// ---- Writing (the archive rewrite and the encoders) -------------------------------------------
+// ---- Writing (the archive rewrite, zip_rewrite.h) ----------------------------------------------
 
+// Carries the archive's members over and adds the files the patterns find that it does not
+// hold yet.
 ZipError ZipAdd(ZipEngine& engine, const ZipPatternList& patterns);
+// Replaces each member whose disk file exists and whose OnBeforeAdd agrees.
 ZipError ZipFreshen(ZipEngine& engine);
+// Drops the members the patterns match.
 ZipError ZipDelete(ZipEngine& engine, const ZipPatternList& patterns);
-// Compresses an open disk file into the new archive at its current position and fills the
-// member's fields.
-ZipError ZipCompressMember(ZipEngine& engine, ZipMember& member, dos::File& input);
 
 // ---- Patterns ---------------------------------------------------------------------------------
 
@@ -250,48 +260,26 @@ inline void ZipFreePatterns(ZipPatternList& patterns) { ZipPatternList().swap(pa
 
 // ---- Setters ----------------------------------------------------------------------------------
 
-inline void ZipSetOption(ZipEngine& engine, uint16_t bits) { engine.options |= bits; }
-inline void ZipClearOption(ZipEngine& engine, uint16_t bits) {
-    engine.options = static_cast<uint16_t>(engine.options & ~bits);
-}
-inline bool ZipTestOption(const ZipEngine& engine, uint16_t bits) {
-    return (engine.options & bits) == bits;
-}
+void ZipSetOption(ZipEngine& engine, uint16_t bits);
+void ZipClearOption(ZipEngine& engine, uint16_t bits);
+// True when all the given bits are set.
+bool ZipTestOption(const ZipEngine& engine, uint16_t bits);
 // Mode 0..4, stored as given.
-inline void ZipSetMode(ZipEngine& engine, uint8_t mode) { engine.compressionMode = mode; }
+void ZipSetMode(ZipEngine& engine, uint8_t mode);
 // Lazy-match length clamped to 4..28, repetitions to 4..960.
 void ZipSetImplodeLimits(ZipEngine& engine, int matchLength, int repetitions);
 // Taken when 1..9; otherwise the old level stays.
-inline void ZipSetDeflateLevel(ZipEngine& engine, int level) {
-    if (level >= 1 && level <= 9) engine.deflateLevel = static_cast<uint8_t>(level);
-}
+void ZipSetDeflateLevel(ZipEngine& engine, int level);
 
-inline void ZipSetOnBeforeExtract(ZipEngine& e, decltype(ZipCallbacks::onBeforeExtract) f) {
-    e.callbacks.onBeforeExtract = std::move(f);
-}
-inline void ZipSetOnArchiveHeader(ZipEngine& e, decltype(ZipCallbacks::onArchiveHeader) f) {
-    e.callbacks.onArchiveHeader = std::move(f);
-}
-inline void ZipSetOnMemberStart(ZipEngine& e, decltype(ZipCallbacks::onMemberStart) f) {
-    e.callbacks.onMemberStart = std::move(f);
-}
-inline void ZipSetOnMemberExtracted(ZipEngine& e, decltype(ZipCallbacks::onMemberExtracted) f) {
-    e.callbacks.onMemberExtracted = std::move(f);
-}
-inline void ZipSetOnProgress(ZipEngine& e, decltype(ZipCallbacks::onProgress) f) {
-    e.callbacks.onProgress = std::move(f);
-}
-inline void ZipSetOnBeforeAdd(ZipEngine& e, decltype(ZipCallbacks::onBeforeAdd) f) {
-    e.callbacks.onBeforeAdd = std::move(f);
-}
-inline void ZipSetOnMemberAdded(ZipEngine& e, decltype(ZipCallbacks::onMemberAdded) f) {
-    e.callbacks.onMemberAdded = std::move(f);
-}
-
-// ---- Shared by the engine's files ---------------------------------------------------------------
-
-// Locates the end record (once; afterwards just seeks there) and leaves the archive positioned
-// at its body. 9966 when there is none.
-ZipError LocateEndRecord(ZipEngine& engine);
+// Installs all callbacks at once, or one at a time below.
+void ZipSetCallbacks(ZipEngine& engine, ZipCallbacks callbacks);
+void ZipSetOnBeforeExtract(ZipEngine& engine, decltype(ZipCallbacks::onBeforeExtract) f);
+void ZipSetOnArchiveHeader(ZipEngine& engine, decltype(ZipCallbacks::onArchiveHeader) f);
+void ZipSetOnMemberStart(ZipEngine& engine, decltype(ZipCallbacks::onMemberStart) f);
+void ZipSetOnMemberExtracted(ZipEngine& engine, decltype(ZipCallbacks::onMemberExtracted) f);
+void ZipSetOnProgress(ZipEngine& engine, decltype(ZipCallbacks::onProgress) f);
+void ZipSetOnBeforeAdd(ZipEngine& engine, decltype(ZipCallbacks::onBeforeAdd) f);
+void ZipSetOnMemberAdded(ZipEngine& engine, decltype(ZipCallbacks::onMemberAdded) f);
+void ZipSetOnFileSkipped(ZipEngine& engine, decltype(ZipCallbacks::onFileSkipped) f);
 
 }  // namespace zip

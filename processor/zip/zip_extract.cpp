@@ -2,11 +2,15 @@
 // disk file, ZipTestMember decodes one into a sink.
 //
 // Decisions of this engine:
-// - A member whose name could lead outside the current directory (a ".." component, a leading
-//   '\' or '/', a drive or any ':', a NUL) is refused before OnBeforeExtract is called, so no
-//   callback creates its directories: OnMemberStart and then OnMemberExtracted see error 19963,
-//   which lets the driver go on with the other members. (So no leading separator is ever
-//   dropped to make such a name relative.)
+// - A member whose name could lead outside the current directory (member_name.h) is refused
+//   with 19963. ZipExtract refuses it before OnBeforeExtract is called, so no callback creates
+//   its directories: OnMemberStart and then OnMemberExtracted see the error, which lets the
+//   driver go on with the other members. (So no leading separator is ever dropped to make such
+//   a name relative.) Extracting one member checks its output name the same way, whoever calls.
+// - Everything that can fail before data flows is done before the output file is created or
+//   truncated: the buffers are taken, the local header is read and must carry its signature,
+//   and the member's header, name, extra field and data must lie inside the archive. A member
+//   that fails there leaves the disk as it was, an existing file of the same name included.
 // - Output is never written through an existing symbolic link (or other non-ordinary entry,
 //   which the DOS layer reports with the system attribute), neither as the file itself nor as
 //   one of its directories: the member is refused with 19963. Directories already checked in
@@ -19,14 +23,16 @@
 // - A member made on Unix whose external attributes mark a regular file gets its host
 //   permission bits back (mode & 0777): an executable stays executable, a private file
 //   private. Set-user-ID, set-group-ID and sticky bits from an archive are never set.
+#include <cstring>
 #include <new>
 #include <set>
 #include <string>
 
+#include "processor/zip/engine_state.h"
 #include "processor/zip/member_input.h"
+#include "processor/zip/member_name.h"
 #include "processor/zip/member_output.h"
 #include "processor/zip/zip_decoders.h"
-#include "processor/zip/zip_engine.h"
 #include "processor/zip/zip_format.h"
 
 namespace zip {
@@ -47,20 +53,6 @@ std::string OutputName(const std::string& memberName, bool keepPaths) {
         if (cut != std::string::npos) name.erase(0, cut + 1);
     }
     return name;
-}
-
-// The member name (with '\' separators) cannot lead outside the current directory.
-bool StaysInside(const std::string& name) {
-    if (name.empty() || name[0] == '\\') return false;
-    if (name.find(':') != std::string::npos || name.find('\0') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('\\', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 // False when an existing directory on the way to `name` is a link or other non-ordinary entry
@@ -166,16 +158,35 @@ ZipError CheckMember(const ZipMember& member) {
     return 0;
 }
 
-// Skips the local header; the archive is then at the member's data.
+// Puts the archive back where it was when the keeper was made.
+class PositionKeeper {
+public:
+    explicit PositionKeeper(dos::File& file) : file_(file) { file_.Tell(&position_); }
+    ~PositionKeeper() { file_.Seek(static_cast<int64_t>(position_), dos::SeekFrom::kStart); }
+    PositionKeeper(const PositionKeeper&) = delete;
+    PositionKeeper& operator=(const PositionKeeper&) = delete;
+
+private:
+    dos::File& file_;
+    uint64_t position_ = 0;
+};
+
+// Reads and checks the member's local header and leaves the archive at the member's data:
+// the signature must be there (else 9964), and the header, its name and extra field and the
+// compressed data must end inside the archive (else 9964).
 ZipError SeekToData(dos::File& archive, const ZipMember& member) {
-    if (dos::Error error = archive.Seek(static_cast<int64_t>(member.localHeaderOffset) + kSignatureSize,
-                                        dos::SeekFrom::kStart)) {
+    uint64_t archiveSize = 0;
+    if (dos::Error error = archive.Size(&archiveSize)) return error;
+    if (dos::Error error = archive.Seek(static_cast<int64_t>(member.localHeaderOffset), dos::SeekFrom::kStart)) {
         return error;
     }
-    uint8_t body[kLocalBodySize];
-    if (dos::Error error = archive.ReadExact(body, sizeof body)) return error;
-    LocalHeader local = LoadLocalBody(body);
-    return archive.Seek(local.nameLength + local.extraLength, dos::SeekFrom::kCurrent);
+    uint8_t header[kLocalHeaderSize];
+    if (dos::Error error = archive.ReadExact(header, sizeof header)) return error;
+    if (std::memcmp(header, kLocalSignature, kSignatureSize) != 0) return kZipErrCorrupt;
+    const LocalHeader local = LoadLocalBody(header + kSignatureSize);
+    const uint64_t dataStart = uint64_t{member.localHeaderOffset} + kLocalHeaderSize + local.nameLength + local.extraLength;
+    if (dataStart + member.compressedSize > archiveSize) return kZipErrCorrupt;
+    return archive.Seek(static_cast<int64_t>(dataStart), dos::SeekFrom::kStart);
 }
 
 void RunDecoder(const ZipMember& member, MemberInput& input, MemberOutput& output) {
@@ -188,109 +199,105 @@ void RunDecoder(const ZipMember& member, MemberInput& input, MemberOutput& outpu
     }
 }
 
-// Decodes the member into `target` (null: a sink). Leaves the archive where it was.
-ZipError DecodeMember(ZipEngine& engine, const ZipMember& member, dos::File* target) {
-    uint64_t resume = 0;
-    if (dos::Error error = engine.archive.Tell(&resume)) return error;
-    ZipError error = SeekToData(engine.archive, member);
-    if (error == 0) {
-        MemberInput input;
-        MemberOutput output;
-        input.Start(&engine.archive, member.compressedSize);
-        output.Start(target, member.uncompressedSize, true, &engine.callbacks.onProgress,
-                     member.uncompressedSize);
-        RunDecoder(member, input, output);
-        if (output.Error() == 0 && input.ReadError() != 0) output.Fail(input.ReadError());
-        output.Flush();
-        error = output.Error();
-        engine.computedCrc = output.Crc();
-    }
-    engine.archive.Seek(static_cast<int64_t>(resume), dos::SeekFrom::kStart);
-    return error;
-}
-
-ZipError CompareCrc(ZipEngine& engine, const ZipMember& member) {
+// Decodes the member from the archive's current position (its data) into `target` (null: a
+// sink) and compares the CRC.
+ZipError Decode(EngineState& engine, const ZipMember& member, MemberInput& input, MemberOutput& output,
+                dos::File* target) {
+    input.Start(&engine.archive, member.compressedSize);
+    output.Start(target, member.uncompressedSize, true, &engine.callbacks.onProgress, member.uncompressedSize);
+    RunDecoder(member, input, output);
+    if (output.Error() == 0 && input.ReadError() != 0) output.Fail(input.ReadError());
+    output.Flush();
+    engine.computedCrc = output.Crc();
+    if (output.Error() != 0) return output.Error();
     return engine.computedCrc == member.crc ? 0 : kZipErrCrc;
 }
 
-ZipError ExtractMember(ZipEngine& engine, const ZipMember& member, const std::string& outputName,
-                       CheckedDirectories* checked) {
-    engine.lastError = 0;
+ZipError ExtractInto(EngineState& engine, const ZipMember& member, const std::string& outputName,
+                     CheckedDirectories* checked) {
     engine.computedCrc = 0;
-    if (ZipError error = CheckMember(member)) return engine.lastError = error;
+    if (ZipError error = CheckMember(member)) return error;
+    if (outputName.empty()) return 0;  // a directory entry extracted without paths
+    if (!StaysInsideTarget(outputName)) return kZipErrCannotCreate;
     try {
-        if (!NoLinkOnTheWay(outputName, checked)) return engine.lastError = kZipErrCannotCreate;
-        if (outputName.empty() || outputName.back() == '\\') {
-            const bool keepPaths = ZipTestOption(engine, OptExtractPaths);
-            return engine.lastError = keepPaths ? MakeDirectories(outputName, checked) : 0;
+        if (!NoLinkOnTheWay(outputName, checked)) return kZipErrCannotCreate;
+        if (outputName.back() == '\\') {
+            return HasOption(engine, OptExtractPaths) ? MakeDirectories(outputName, checked) : 0;
         }
+        MemberInput input;
+        MemberOutput output;
+        PositionKeeper keeper(engine.archive);
+        if (ZipError error = SeekToData(engine.archive, member)) return error;
+
         dos::File file;
-        ZipError error =
-            CreateOutput(outputName, ZipTestOption(engine, OptExtractPaths), &file, checked);
-        if (error != 0) return engine.lastError = error;
-        error = DecodeMember(engine, member, &file);
+        if (ZipError error = CreateOutput(outputName, HasOption(engine, OptExtractPaths), &file, checked)) {
+            return error;
+        }
+        ZipError error = 0;
+        try {
+            error = Decode(engine, member, input, output, &file);
+        } catch (const std::bad_alloc&) {
+            error = kZipErrNotEnoughMemory;
+        }
+        // A CRC error leaves the file for the user to look at; any other error removes it.
+        const bool keepFile = error == 0 || error == kZipErrCrc;
         uint32_t mode = 0;
-        if (error == 0 && UnixFileMode(member, &mode)) file.SetHostMode(mode);
+        if (keepFile && UnixFileMode(member, &mode)) file.SetHostMode(mode);
         file.SetTime(dos::DosDateTime{member.date, member.time});
         file.Close();
-        if (error != 0) {
-            dos::DeleteFile(outputName);
-            return engine.lastError = error;
-        }
-        return engine.lastError = CompareCrc(engine, member);
+        if (!keepFile) dos::DeleteFile(outputName);
+        return error;
     } catch (const std::bad_alloc&) {
-        dos::DeleteFile(outputName);
-        return engine.lastError = kZipErrNotEnoughMemory;
+        return kZipErrNotEnoughMemory;
     }
 }
 
 }  // namespace
 
-ZipError ZipExtractMember(ZipEngine& engine, const ZipMember& member,
-                          const std::string& outputName) {
-    return ExtractMember(engine, member, outputName, nullptr);
+ZipError ExtractOne(EngineState& engine, const ZipMember& member, const std::string& outputName) {
+    return ExtractInto(engine, member, outputName, nullptr);
 }
 
-ZipError ZipTestMember(ZipEngine& engine, const ZipMember& member) {
-    engine.lastError = 0;
+ZipError TestOne(EngineState& engine, const ZipMember& member) {
     engine.computedCrc = 0;
-    if (ZipError error = CheckMember(member)) return engine.lastError = error;
+    if (ZipError error = CheckMember(member)) return error;
     try {
-        if (ZipError error = DecodeMember(engine, member, nullptr)) return engine.lastError = error;
-        return engine.lastError = CompareCrc(engine, member);
+        MemberInput input;
+        MemberOutput output;
+        PositionKeeper keeper(engine.archive);
+        if (ZipError error = SeekToData(engine.archive, member)) return error;
+        return Decode(engine, member, input, output, nullptr);
     } catch (const std::bad_alloc&) {
-        return engine.lastError = kZipErrNotEnoughMemory;
+        return kZipErrNotEnoughMemory;
     }
 }
 
-ZipError ZipExtract(ZipEngine& engine, const ZipPatternList& patterns) {
+ZipError ExtractMatching(EngineState& engine, const ZipPatternList& patterns) {
     ZipMemberList members;
-    uint16_t saved = engine.options;
-    ZipClearOption(engine, OptLoadComments);
-    ZipReadDirectory(engine, members, patterns);
+    const uint16_t saved = engine.options;
+    engine.options = static_cast<uint16_t>(engine.options & ~OptLoadComments);
+    const ZipError readError = ReadDirectory(engine, members, patterns);
     engine.options = saved;
-    if (engine.lastError != 0) return engine.lastError;
+    if (readError != 0) return readError;
 
     const ZipCallbacks& callbacks = engine.callbacks;
-    const bool keepPaths = ZipTestOption(engine, OptExtractPaths);
+    const bool keepPaths = HasOption(engine, OptExtractPaths);
     CheckedDirectories checked;
     for (const ZipMember& member : members) {
         std::string outputName = OutputName(member.name, keepPaths);
         ZipError error;
-        if (!StaysInside(OutputName(member.name, true))) {
+        if (!StaysInsideTarget(member.name)) {
             if (callbacks.onMemberStart) callbacks.onMemberStart(member.method, outputName);
-            error = engine.lastError = kZipErrCannotCreate;
+            error = kZipErrCannotCreate;
         } else {
             if (callbacks.onBeforeExtract && !callbacks.onBeforeExtract(member, outputName)) continue;
             if (callbacks.onMemberStart) callbacks.onMemberStart(member.method, outputName);
-            error = ExtractMember(engine, member, outputName, &checked);
+            error = ExtractInto(engine, member, outputName, &checked);
         }
-        if (callbacks.onMemberExtracted && callbacks.onMemberExtracted(member, outputName, error)) {
-            engine.lastError = 0;
-        }
-        if (engine.lastError != 0) break;
+        const bool goOn = callbacks.onMemberExtracted && callbacks.onMemberExtracted(member, outputName, error);
+        if (error != 0 && !goOn) return error;
     }
-    return engine.lastError;
+    return 0;
 }
 
 }  // namespace zip

@@ -1,5 +1,6 @@
-// The archive rewrite behind ZipAdd, ZipFreshen and ZipDelete (declared in zip_engine.h), and
-// the recovery of a rewrite that was interrupted.
+// The three verbs that rewrite an archive: adding files, refreshing members and deleting
+// members. The transaction they run in is rewrite_transaction.h, its recovery after a crash
+// rewrite_recovery.h, the file search file_search.h.
 //
 // A rewrite never changes the archive in place: the archive is renamed to its ".!!!" copy (same
 // directory and base name), read from there, and written anew under its own name. Members are
@@ -23,14 +24,14 @@
 // - New members say "made by Unix, version 2.0" (0x0314) and keep the host mode bits of a
 //   regular file in the upper 16 bits of the external attributes; the low byte is the DOS
 //   attribute byte.
-// - The file search passes over files the format or the namespace cannot hold: 4 GiB or more
-//   (reported), names that collide by case (reported), and whatever the DOS layer reports as
-//   system (links, FIFOs, devices, system files), as it passes over hidden files. Adding stops
-//   with 101 before the archive would hold more than 65535 members or reach 4 GiB.
+// - The file search passes over files the format or the namespace cannot hold (file_search.h);
+//   the caller hears of them through OnFileSkipped. Adding stops with 101 before the archive
+//   would hold more than 65535 members or reach 4 GiB.
 // - The archive and its ".!!!" copy are recognised by the host file they name, however the
 //   path was spelled.
-// - A refreshed member whose name reaches outside the tree (a ".." component, a leading
-//   separator or a drive) is carried over; its disk file is never opened.
+// - A refreshed member whose name reaches outside the tree (member_name.h) is carried over;
+//   its disk file is never opened. OnBeforeAdd sees the member with the method the refresh is
+//   about to use, not the old member's.
 // - When OnMemberAdded clears the error of a file that failed, the partly written member is cut
 //   off again: a new file is left out, a refreshed member is carried over unchanged.
 // - A rewrite that finds a complete ".!!!" copy beside an incomplete archive (an interrupted
@@ -40,37 +41,17 @@
 //   engine carries over what the first one wrote.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <string_view>
-
-#include "processor/zip/zip_engine.h"
+#include "processor/zip/engine_state.h"
 
 namespace zip {
 
-// The rewrite copy of an archive: its directory and base name with the extension ".!!!".
-std::string RewriteCopyName(std::string_view archiveName);
-
-// True when the file holds a whole archive: an end record that ends the file (with its
-// comment), preceded directly by the central directory it describes.
-bool IsCompleteArchive(std::string_view name);
-
-// Called by ZipOpen before it opens the archive, and by a rewrite before it starts. When a
-// ".!!!" copy exists: a complete archive under the name makes it a leftover, which is deleted;
-// otherwise, when the copy is complete (the archive is missing or was cut short), the copy is
-// put back under the archive's name and `*restored` (when given) is set. Returns the error of
-// putting the copy back (the copy then stays where it is), else 0.
-ZipError RecoverInterruptedRewrite(std::string_view archiveName, bool* restored = nullptr);
-
-// Whether ZipCreate may replace an existing file of this name: it can be read, holds no end
-// record (an interrupted first write of a new archive), and no complete ".!!!" copy of it
-// exists. A file that cannot be read or that opens as an archive is never replaced.
-bool MayReplaceIncompleteArchive(std::string_view archiveName);
-
-// Receives each file the file search passes over with a reason worth telling (too large for
-// the format, a name that collides by case). By default (and after an empty reporter is set)
-// a line goes to standard output.
-using SkippedFileReporter = std::function<void(const std::string& path, const std::string& reason)>;
-void ZipSetSkippedFileReporter(SkippedFileReporter reporter);
+// ZipAdd: carries every member over and adds the files the patterns find that are not in the
+// archive yet (zip_add.cpp).
+ZipError AddFiles(EngineState& engine, const ZipPatternList& patterns);
+// ZipFreshen: refreshes each member whose disk file exists and whose OnBeforeAdd agrees, and
+// carries the others over (zip_freshen.cpp).
+ZipError FreshenMembers(EngineState& engine);
+// ZipDelete: drops the members the patterns match (zip_delete.cpp).
+ZipError DeleteMembers(EngineState& engine, const ZipPatternList& patterns);
 
 }  // namespace zip

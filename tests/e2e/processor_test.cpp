@@ -90,6 +90,9 @@ protected:
 };
 
 TEST_F(ProcessorTest, TestModeShowsThreeDisplaysInOrderAndChangesNothing) {
+    // Another user holds the program: the selective lock and the number files are theirs.
+    Write("V/VARNOWIN.INI", "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=YES\r\n");
+    for (const char* name : {"V/APP.SXT", "V/APP.U00", "V/APP.P00"}) Write(name, "x");
     MakeHandOffFiles();
     auto before = Tree();
     ProcessorRun run = Run({"/test", "c:\\v\\", "w.vpf"}, {{"VARNO_KEYS", "Enter Enter Enter"}});

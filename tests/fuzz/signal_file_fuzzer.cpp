@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     core::RunContext context;
     context.homeDirectory = "C:\\";
+    context.programBase = "C:\\APP";
     context.signalFilePath = "C:\\0000ABCD.VSF";
     try {
         if (!core::ReadSignalFile(context)) std::abort();
@@ -47,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const std::string* path : {&context.programNumberPath, &context.userNumberPath,
                                     &context.exclusionListPath, &context.extractionListPath}) {
+        // Only names of this run's own files in the home directory are ever taken.
         if (path->size() > 255) std::abort();
+        if (!path->empty() && path->rfind("C:\\", 0) != 0) std::abort();
+        if (path->find('\\', 3) != std::string::npos) std::abort();
     }
     return 0;
 }

@@ -11,21 +11,13 @@
 
 #include "platform/dos/dos.h"
 #include "processor/zip/zip_engine.h"
+#include "tests/fuzz/fuzz_drive.h"
 
 namespace {
 
-// A drive C: of our own under the temporary directory, made once.
+// The fuzz target's own drive C:, made once.
 const std::string& DriveRoot() {
-    static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zip-read-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        setenv("VARNO_DRIVES", ("C=" + pattern).c_str(), 1);
-        dos::ResetNamespace();
-        // Relative member names resolve against the current drive: make it C:, or they would
-        // land in the host working directory the fuzzer was started from.
-        if (dos::SetCurrentDrive('C') != 0) std::abort();
-        return pattern;
-    }();
+    static const std::string root = varno_fuzz::MakeCurrentDriveC("zip-read-fuzz");
     return root;
 }
 
@@ -51,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dos::MakeDirectory("C:\\OUT");
         if (dos::ChangeDirectory("C:\\OUT") == 0) {
             zip::ZipSetOption(engine, zip::OptExtractPaths);
-            engine.callbacks.onMemberExtracted = [](const zip::ZipMember&, const std::string&, zip::ZipError) {
+            zip::ZipSetOnMemberExtracted(engine, [](const zip::ZipMember&, const std::string&, zip::ZipError) {
                 return true;
-            };
+            });
             zip::ZipExtract(engine, {});
             dos::ChangeDirectory("C:\\");
         }

@@ -54,7 +54,7 @@ void ReportMember(const std::string& name, zip::ZipError error, const zip::ZipEn
                   const zip::ZipMember& member) {
     if (error == zip::kZipErrCrc) {
         std::fprintf(stderr, "vzip: %s: CRC error: is %08" PRIX32 ", should be %08" PRIX32 " (%u)\n",
-                     name.c_str(), engine.computedCrc, member.crc, error);
+                     name.c_str(), zip::ZipLastComputedCrc(engine), member.crc, error);
     } else {
         std::fprintf(stderr, "vzip: %s: %s (%u)\n", name.c_str(), ErrorText(error), error);
     }
@@ -72,17 +72,16 @@ int Usage(const char* problem) {
 }
 
 bool OpenArchive(zip::ZipEngine& engine, const std::string& dosName, const char* hostName) {
-    if (zip::ZipOpen(engine, dosName) == 0) return true;
-    std::fprintf(stderr, "vzip: %s: %s (%u)\n", hostName, ErrorText(engine.lastError),
-                 engine.lastError);
+    const zip::ZipError error = zip::ZipOpen(engine, dosName);
+    if (error == 0) return true;
+    std::fprintf(stderr, "vzip: %s: %s (%u)\n", hostName, ErrorText(error), error);
     return false;
 }
 
 bool ReadMembers(zip::ZipEngine& engine, zip::ZipMemberList& members, const char* hostName) {
-    zip::ZipReadDirectory(engine, members, {});
-    if (engine.lastError == 0) return true;
-    std::fprintf(stderr, "vzip: %s: %s (%u)\n", hostName, ErrorText(engine.lastError),
-                 engine.lastError);
+    const zip::ZipError error = zip::ZipReadDirectory(engine, members, {});
+    if (error == 0) return true;
+    std::fprintf(stderr, "vzip: %s: %s (%u)\n", hostName, ErrorText(error), error);
     return false;
 }
 
@@ -167,8 +166,7 @@ int Extract(const std::string& archive, const char* hostName, const char* hostDi
             // A full disk or a vanished drive stops everything; other members go on.
             return error != zip::kZipErrShortWrite && error != dos::kErrDriveNotReady;
         });
-    zip::ZipExtract(engine, {});
-    zip::ZipError error = engine.lastError;
+    const zip::ZipError error = zip::ZipExtract(engine, {});
     zip::ZipClose(engine);
     if (error != 0 && failed == 0) {
         std::fprintf(stderr, "vzip: %s: %s (%u)\n", hostName, ErrorText(error), error);

@@ -90,11 +90,15 @@ void AddTreePatterns(const std::string& prefix, std::vector<std::string>& patter
 }
 
 // Opens the archive (ZipOpen recovers an interrupted rewrite); `create`: make it when missing
-// (ZipCreate also replaces the unfinished start of an archive).
+// (a file of that name that is not an archive stays as it is and is reported).
 bool OpenForWriting(zip::ZipEngine& engine, const std::string& archive, const char* hostName, bool create) {
     if (zip::ZipOpen(engine, archive) == 0) return true;
     if (create && zip::ZipCreate(engine, archive) == 0) return true;
-    Fail(hostName, engine.lastError);
+    if (create && zip::ZipLastError(engine) == zip::kZipErrArchiveExists) {
+        std::fprintf(stderr, "vzip: %s: exists but is not a readable ZIP archive; it is left as it is\n", hostName);
+        return false;
+    }
+    Fail(hostName, zip::ZipLastError(engine));
     return false;
 }
 
@@ -148,8 +152,11 @@ int Add(int argc, char** argv) {
     zip::ZipSetImplodeLimits(engine, matchLength, repetitions);
     zip::ZipPatternList list;
     for (const auto& pattern : patterns) zip::ZipAddPattern(pattern, list);
-    zip::ZipAdd(engine, list);
-    zip::ZipError error = engine.lastError;
+    // Files the search passes over are told here, on standard output with the other lines.
+    zip::ZipSetOnFileSkipped(engine, [](const std::string& path, const std::string& reason) {
+        std::printf("Skipping %s: %s\n", path.c_str(), reason.c_str());
+    });
+    const zip::ZipError error = zip::ZipAdd(engine, list);
     zip::ZipClose(engine);
     return error ? Fail(operands[0], error) : kExitOk;
 }
@@ -167,8 +174,7 @@ int Freshen(int argc, char** argv) {
         uint32_t memberTime = (static_cast<uint32_t>(member.date) << 16) | member.time;
         return fileTime > memberTime;
     });
-    zip::ZipFreshen(engine);
-    zip::ZipError error = engine.lastError;
+    const zip::ZipError error = zip::ZipFreshen(engine);
     zip::ZipClose(engine);
     return error ? Fail(argv[2], error) : kExitOk;
 }
@@ -179,8 +185,7 @@ int Delete(int argc, char** argv) {
     if (!OpenForWriting(engine, dos::DosPathOf(argv[2]), argv[2], false)) return kExitFailed;
     zip::ZipPatternList list;
     for (int i = 3; i < argc; ++i) zip::ZipAddPattern(argv[i], list);
-    zip::ZipDelete(engine, list);
-    zip::ZipError error = engine.lastError;
+    const zip::ZipError error = zip::ZipDelete(engine, list);
     zip::ZipClose(engine);
     return error ? Fail(argv[2], error) : kExitOk;
 }

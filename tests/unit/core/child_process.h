@@ -1,6 +1,7 @@
-// Runs a piece of the processor that ends the process (FailRun, EndRun, the run-time error
-// screen) in a forked child with the headless screen and a screen log, and hands back how the
-// child ended and what the screen showed.
+// Runs a piece of the processor that ends the process itself (a fatal signal drawn by the
+// run-time error screen's signal path) in a forked child with the headless screen and a screen
+// log, and hands back how the child ended and what the screen showed. Every other end of a run
+// is tested in-process (run_to_end.h).
 #pragma once
 
 #include <sys/wait.h>

@@ -9,7 +9,7 @@
 #include "processor/core/signal_file.h"
 #include "processor/core/temporary_names.h"
 #include "tests/support/temp_drive.h"
-#include "tests/unit/core/child_process.h"
+#include "tests/unit/core/run_to_end.h"
 
 namespace core {
 namespace {
@@ -99,9 +99,9 @@ TEST_F(DirectoriesTest, MissingDirectoriesFailTheRun) {
             context.holdsCompressMarker = holdsMarker;
             context.programSettings.*c.drive = "D:";
             context.programSettings.*c.directory = "\\APPS\\NONE";
-            core_test::ChildEnd end = core_test::RunInChild([&] { c.change(context); });
+            core_test::RunEnd end = core_test::RunUntilEnded([&] { c.change(context); });
             EXPECT_EQ(end.exitCode, 0);
-            EXPECT_TRUE(end.Shows(c.message)) << end.screenLog;
+            EXPECT_TRUE(end.Shows(c.message)) << end.screens;
             std::ifstream signal(home + "S.VSF", std::ios::binary);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(signal), {}), "Error=ERROR\r\n");
             EXPECT_EQ(std::filesystem::exists(home + "W.CSF"), !holdsMarker);

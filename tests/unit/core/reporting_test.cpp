@@ -1,5 +1,5 @@
-// The reporting path: FailRun's message, clean-up, result line and end of run, each in a
-// child process over a real temporary drive.
+// The reporting path: FailRun's message, clean-up, result line and end of run, over a real
+// temporary drive.
 #include "processor/core/reporting.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "processor/core/signal_file.h"
 #include "tests/support/host_files.h"
 #include "tests/support/temp_drive.h"
-#include "tests/unit/core/child_process.h"
+#include "tests/unit/core/run_to_end.h"
 
 namespace core {
 namespace {
@@ -58,12 +58,12 @@ TEST_F(ReportingTest, FailRunShowsCleansUpWritesItsLineAndEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         SetUp();
-        core_test::ChildEnd end =
-            core_test::RunInChild([&] { FailRun(context_, c.number, 7, c.cleanup, c.signal, c.keepLock); });
+        core_test::RunEnd end =
+            core_test::RunUntilEnded([&] { FailRun(context_, c.number, 7, c.cleanup, c.signal, c.keepLock); });
         EXPECT_EQ(end.exitCode, 0);
-        EXPECT_EQ(end.Shows(" Error! "), *c.shown != '\0') << end.screenLog;
+        EXPECT_EQ(end.Shows(" Error! "), *c.shown != '\0') << end.screens;
         if (*c.shown) {
-            EXPECT_TRUE(end.Shows(c.shown)) << end.screenLog;
+            EXPECT_TRUE(end.Shows(c.shown)) << end.screens;
         }
         EXPECT_EQ(Signal(), c.line);
         EXPECT_EQ(Exists("W.DIR"), c.dirLeft);
@@ -74,9 +74,9 @@ TEST_F(ReportingTest, FailRunShowsCleansUpWritesItsLineAndEnds) {
 }
 
 TEST_F(ReportingTest, StartupFailureEndsWithCodeOneAndTouchesNothing) {
-    core_test::ChildEnd end = core_test::RunInChild([&] { FailStartup(context_, 58); });
+    core_test::RunEnd end = core_test::RunUntilEnded([&] { FailStartup(context_, 58); });
     EXPECT_EQ(end.exitCode, 1);
-    EXPECT_TRUE(end.Shows("The file VARNOWIN.INI could not be found")) << end.screenLog;
+    EXPECT_TRUE(end.Shows("The file VARNOWIN.INI could not be found")) << end.screens;
     EXPECT_EQ(Signal(), "");
     for (const char* name : {"S.VSF", "I.IID", "W.DIR", "W.SXT", "W.U00"}) EXPECT_TRUE(Exists(name)) << name;
 }

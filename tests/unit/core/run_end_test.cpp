@@ -6,8 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <new>
 
+#include "processor/core/runtime_failure.h"
+#include "processor/textui/run_ended.h"
+#include "processor/textui/textui.h"
 #include "tests/support/temp_drive.h"
+#include "tests/unit/core/run_to_end.h"
 
 namespace core {
 namespace {
@@ -115,6 +121,45 @@ TEST_F(RunEndTest, InstancePathOfTheHomeDirectoryItselfIsLeftAlone) {
     context_.globalSettings.networkMultitasker = "NO";
     FinishRun(context_, false);
     EXPECT_TRUE(std::filesystem::is_directory(drives_.Host('C') + "/HOME"));
+}
+
+// Every way a run ends reaches main as an exit code, whatever lies in between.
+TEST_F(RunEndTest, RunToEndTurnsEachEndIntoTheExitCode) {
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+        int exitCode;
+        const char* shown;  // "" when no error box is shown
+    } cases[] = {
+        {"the run returns", [] {}, 0, ""},
+        {"EndRun", [&] { EndRun(context_, false); }, 0, ""},
+        {"ExitWithCode", [] { textui::ExitWithCode(1); }, 1, ""},
+        {"run ended deep inside", [] { std::function<void()>([] { throw textui::RunEnded(3); })(); }, 3, ""},
+        {"memory exhausted", [] { throw std::bad_alloc(); }, 0, "Code = 203"},
+        {"refused file operation", [] { CheckDos(dos::kErrAccessDenied, "test"); }, 0, "Code = 5"},
+        {"unknown failure", [] { throw 42; }, 0, "Unknown (or Unhandled) Error!"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        context_.globalSettings.networkMultitasker = "YES";
+        core_test::RunEnd end = core_test::RunUntilEnded(c.body);
+        EXPECT_EQ(end.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(end.Shows(" Error! "), *c.shown != '\0') << c.name << end.screens;
+        if (*c.shown) {
+            EXPECT_TRUE(end.Shows(c.shown)) << c.name << end.screens;
+        }
+    }
+}
+
+TEST_F(RunEndTest, TestModeRemovesNoFile) {
+    context_.testMode = true;
+    context_.globalSettings.networkMultitasker = "YES";
+    core_test::RunEnd end = core_test::RunUntilEnded([&] { EndRun(context_, false); });
+    EXPECT_EQ(end.exitCode, 0);
+    for (const char* name : {"W.U00", "W.P00", "W.SXT", "A.RND", "B.SCF", "C.SXF", "D.IID"}) {
+        EXPECT_TRUE(Exists(name)) << name;
+    }
+    EXPECT_EQ(dos::GetCurrentDrive(), 'C');
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "processor/core/runtime_failure.h"
 #include "tests/unit/core/child_process.h"
+#include "tests/unit/core/run_to_end.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -77,10 +78,10 @@ TEST(RuntimeErrorScreen, ScreenForAnExceptionEndsWithCodeZero) {
         {{217, 0, 0}, {"Unknown (or Unhandled) Error!"}, false},
     };
     for (const Case& c : cases) {
-        core_test::ChildEnd end = core_test::RunInChild([&] { ShowRuntimeErrorScreen(c.report); });
+        core_test::RunEnd end = core_test::RunUntilEnded([&] { ShowRuntimeErrorScreen(c.report); });
         EXPECT_EQ(end.exitCode, 0);
-        EXPECT_TRUE(end.Shows(" Error! ")) << end.screenLog;
-        for (const std::string& text : c.shown) EXPECT_TRUE(end.Shows(text)) << text << end.screenLog;
+        EXPECT_TRUE(end.Shows(" Error! ")) << end.screens;
+        for (const std::string& text : c.shown) EXPECT_TRUE(end.Shows(text)) << text << end.screens;
         EXPECT_EQ(end.Shows("Code = "), c.codeShown);
     }
 }

@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         std::filesystem::create_directory(drives_.Host() + "/HOME");
         context_.homeDirectory = "C:\\HOME\\";
+        context_.programBase = "C:\\HOME\\W";
         context_.signalFilePath = "C:\\HOME\\0A1B2C3D.VSF";
     }
 
@@ -97,10 +98,10 @@ TEST_F(SignalFileTest, ReadingBackTakesTheLastNonEmptyValueOfEachKey) {
          "C:\\HOME\\W.U07", "", "", ""},
         {"empty value keeps earlier", "UserNumberFile=C:\\HOME\\W.U00\r\nUserNumberFile=\r\n",
          "C:\\HOME\\W.U00", "", "", ""},
-        {"upper-cased, trimmed, LF only", "  UserNumberFile=c:\\home\\w.u02 \t\nSelectiveExtractionSignalFile=c:\\home\\a.sxf\n",
-         "C:\\HOME\\W.U02", "", "", "C:\\HOME\\A.SXF"},
-        {"keys are case-sensitive", "usernumberfile=C:\\X\r\nSelectiveExclusionSignalFile=C:\\HOME\\B.SCF\r\n",
-         "", "", "C:\\HOME\\B.SCF", ""},
+        {"upper-cased, trimmed, LF only", "  UserNumberFile=c:\\home\\w.u02 \t\nSelectiveExtractionSignalFile=c:\\home\\0000abcd.sxf\n",
+         "C:\\HOME\\W.U02", "", "", "C:\\HOME\\0000ABCD.SXF"},
+        {"keys are case-sensitive", "usernumberfile=C:\\HOME\\W.U03\r\nSelectiveExclusionSignalFile=C:\\HOME\\1234ABCD.SCF\r\n",
+         "", "", "C:\\HOME\\1234ABCD.SCF", ""},
         {"result lines skipped", "Error=ERROR\r\nCompressDecompress=DECOMPRESSED\r\n", "", "", "", ""},
         {"binary and no line end", std::string("\x01\x02\xff\0UserNumberFile=", 20), "", "", "", ""},
     };
@@ -117,12 +118,57 @@ TEST_F(SignalFileTest, ReadingBackTakesTheLastNonEmptyValueOfEachKey) {
     }
 }
 
-TEST_F(SignalFileTest, ALineLongerThan255CharactersIsCut) {
-    std::string longValue = "C:\\HOME\\" + std::string(300, 'X');
-    Write("0A1B2C3D.VSF", "UserNumberFile=" + longValue + "\r\nProgramNumberFile=C:\\P\r\n");
+// The signal file sits in the shared home directory and the COMPRESS run deletes the files it
+// names: only the names a DECOMPRESS run of this program writes are taken.
+TEST_F(SignalFileTest, OnlyValuesInTheFormThisRunWritesAreTaken) {
+    struct Case {
+        const char* line;
+        bool taken;
+    } cases[] = {
+        {"UserNumberFile=C:\\HOME\\W.U0F", true},
+        {"ProgramNumberFile=C:\\HOME\\W.PA9", true},
+        {"SelectiveExclusionSignalFile=C:\\HOME\\DEADBEEF.SCF", true},
+        {"SelectiveExtractionSignalFile=C:\\HOME\\01234567.SXF", true},
+        {"UserNumberFile=Z:\\ETC\\PASSWD", false},
+        {"UserNumberFile=C:\\HOME\\VARNOWIN.INI", false},
+        {"UserNumberFile=C:\\HOME\\W.P00", false},           // the other number file's tag
+        {"UserNumberFile=C:\\HOME\\WORD.U00", false},        // another program's base
+        {"UserNumberFile=C:\\HOME\\W.U0G", false},
+        {"UserNumberFile=C:\\HOME\\W.U000", false},
+        {"UserNumberFile=C:\\HOME\\W.U0", false},
+        {"ProgramNumberFile=C:\\HOME\\SUB\\..\\W.P00", false},
+        {"ProgramNumberFile=C:\\OTHER\\W.P00", false},
+        {"SelectiveExclusionSignalFile=C:\\HOME\\DEADBEEF.SXF", false},
+        {"SelectiveExclusionSignalFile=C:\\HOME\\DEADBEE.SCF", false},
+        {"SelectiveExclusionSignalFile=C:\\HOME\\SUB\\DEADBEEF.SCF", false},
+        {"SelectiveExtractionSignalFile=C:\\HOME\\0123456X.SXF", false},
+        {"SelectiveExtractionSignalFile=C:\\HOME\\01234567.SXF.BAK", false},
+        {"SelectiveExtractionSignalFile=D:\\HOME\\01234567.SXF", false},
+    };
+    for (const Case& c : cases) {
+        RunContext context = context_;
+        Write("0A1B2C3D.VSF", std::string(c.line) + "\r\n");
+        ASSERT_TRUE(ReadSignalFile(context));
+        std::string taken = context.userNumberPath + context.programNumberPath + context.exclusionListPath +
+                            context.extractionListPath;
+        std::string value = std::string(c.line).substr(std::string(c.line).find('=') + 1);
+        EXPECT_EQ(taken, c.taken ? value : "") << c.line;
+        ASSERT_EQ(dos::SetAttributes(context.signalFilePath, 0), 0);
+    }
+    // Without a program base nothing names a number file.
+    RunContext context = context_;
+    context.programBase.clear();
+    Write("0A1B2C3D.VSF", "UserNumberFile=.U00\r\n");
+    ASSERT_TRUE(ReadSignalFile(context));
+    EXPECT_EQ(context.userNumberPath, "");
+}
+
+TEST_F(SignalFileTest, TheRestOfALineLongerThan255CharactersIsDropped) {
+    std::string padded = "Note=" + std::string(250, 'X');  // 255 characters
+    Write("0A1B2C3D.VSF", padded + "UserNumberFile=C:\\HOME\\W.U05\r\nProgramNumberFile=C:\\HOME\\W.P01\r\n");
     ASSERT_TRUE(ReadSignalFile(context_));
-    EXPECT_EQ(context_.userNumberPath, longValue.substr(0, 255 - 15));
-    EXPECT_EQ(context_.programNumberPath, "C:\\P");
+    EXPECT_EQ(context_.userNumberPath, "");
+    EXPECT_EQ(context_.programNumberPath, "C:\\HOME\\W.P01");
 }
 
 TEST_F(SignalFileTest, ReadingAMissingFileChangesNothing) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -168,6 +169,12 @@ TEST_F(DosAttributes, WithoutExtendedAttributesNothingFails) {
     EXPECT_EQ(AttributesOf("C:\\NEW.TXT"), dos::kAttrReadOnly);
     EXPECT_EQ(GetfattrLine(host_ + "/NEW.TXT"), "");
     EXPECT_EQ(dos::DeleteFile("C:\\NEW.TXT"), dos::kErrAccessDenied);
+    // The host mode of a read-only file keeps it read-only.
+    ASSERT_EQ(dos::OpenFile("C:\\FILE.TXT", dos::Access::kRead, &file), dos::kOk);
+    chmod((host_ + "/FILE.TXT").c_str(), 0444);
+    ASSERT_EQ(file.SetHostMode(0755), dos::kOk);
+    EXPECT_EQ(Mode(host_ + "/FILE.TXT"), 0555u);
+    file.Close();
     ASSERT_EQ(dos::SetAttributes("C:\\FILE.TXT", dos::kAttrSystem | dos::kAttrReadOnly), dos::kOk);
     EXPECT_EQ(AttributesOf("C:\\FILE.TXT"), dos::kAttrReadOnly);
     ASSERT_EQ(dos::SetAttributes("C:\\FILE.TXT", 0), dos::kOk);
@@ -176,6 +183,45 @@ TEST_F(DosAttributes, WithoutExtendedAttributesNothingFails) {
     unsetenv("VARNO_NO_XATTR");
     dos::ResetNamespace();
     EXPECT_EQ(AttributesOf("C:\\.HIDDEN"), 0);
+}
+
+// On a share, only a file's owner may change its mode bits. Another user who may write the
+// file still sets its attributes: read-only is kept by user.DOSATTRIB, the mode stays. The
+// other user is a forked child that drops root for "nobody".
+TEST_F(DosAttributes, AnotherUsersFileKeepsItsModeAndTakesTheAttributes) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const std::string file = host_ + "/SHARED.ARC";
+    std::ofstream(file) << "archive";
+    chmod(file.c_str(), 0666);
+    chmod(drives_->Root().c_str(), 0755);
+    chmod(host_.c_str(), 0777);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(10);
+        uint8_t attributes = 0;
+        dos::File handle;
+        if (dos::SetAttributes("C:\\SHARED.ARC", dos::kAttrReadOnly | dos::kAttrArchive) != dos::kOk) _exit(1);
+        if (dos::GetAttributes("C:\\SHARED.ARC", &attributes) != dos::kOk ||
+            attributes != (dos::kAttrReadOnly | dos::kAttrArchive)) {
+            _exit(2);
+        }
+        if (dos::OpenFile("C:\\SHARED.ARC", dos::Access::kWrite, &handle) != dos::kErrAccessDenied) _exit(3);
+        if (dos::SetAttributes("C:\\SHARED.ARC", dos::kAttrArchive) != dos::kOk) _exit(4);
+        if (dos::GetAttributes("C:\\SHARED.ARC", &attributes) != dos::kOk || attributes != dos::kAttrArchive) {
+            _exit(5);
+        }
+        // Without user.DOSATTRIB nothing could keep read-only: that change fails.
+        setenv("VARNO_NO_XATTR", "1", 1);
+        dos::ResetNamespace();
+        if (dos::SetAttributes("C:\\SHARED.ARC", dos::kAttrReadOnly) != dos::kErrAccessDenied) _exit(6);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed in the child";
+    EXPECT_EQ(Mode(file), 0666u);
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ TEST(DosWildcard, MatchesAsDosWithLongHostNames) {
         {"*.", "NOEXT", true},
         {"*.", "HAS.EXT", false},
         {"NAME.EXT", "NAME.EXT.BAK", false},
+        // Host names are UTF-8: '?' takes a whole character; only ASCII letters fold.
+        {"CAF?.TXT", "caf\xc3\xa9.txt", true},
+        {"CAF?.TXT", "caf\xc3\xa9" "e.txt", false},
+        {"?.TXT", "\xe2\x82\xac.txt", true},
+        {"CAF\xc3\xa9.*", "caf\xc3\xa9.txt", true},
+        {"CAF\xc3\x89.*", "caf\xc3\xa9.txt", false},
+        {"A?B", "A\xff" "B", true},  // a byte that starts no sequence counts alone
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dos::MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;

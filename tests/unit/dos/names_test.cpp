@@ -78,6 +78,9 @@ TEST(DosDriveMap, MissingDriveDirectoryIsNotReady) {
     dos::ResetNamespace();
     uint8_t attributes = 0;
     EXPECT_EQ(dos::GetAttributes("D:\\X", &attributes), dos::kErrDriveNotReady);
+    // A failed change of drive leaves the current drive as it was.
+    EXPECT_EQ(dos::SetCurrentDrive('D'), dos::kErrDriveNotReady);
+    EXPECT_EQ(dos::GetCurrentDrive(), 'C');
 }
 
 TEST(DosPaths, FullPathResolvesInsideTheDrive) {
@@ -152,6 +155,16 @@ TEST(DosPaths, SymbolicLinkOutOfTheDriveIsNotWrittenThrough) {
     ASSERT_EQ(dos::OpenFile("C:\\OUT\\VICTIM", dos::Access::kRead, &file), dos::kOk);
     ASSERT_EQ(dos::CreateFile("C:\\INLINK\\NEW", 0, &file), dos::kOk);
     EXPECT_TRUE(fs::exists(drives.Host() + "/in/NEW"));
+    // A directory change never leaves the drive, and the host working directory stays.
+    std::string before = fs::current_path().string();
+    EXPECT_EQ(dos::ChangeDirectory("C:\\OUT"), dos::kErrPathNotFound);
+    EXPECT_EQ(fs::current_path().string(), before);
+    std::string current;
+    ASSERT_EQ(dos::GetCurrentDirectory(0, &current), dos::kOk);
+    EXPECT_EQ(current, "C:\\");
+    ASSERT_EQ(dos::ChangeDirectory("C:\\INLINK"), dos::kOk);
+    EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(drives.Host() + "/in"));
+    ASSERT_EQ(dos::ChangeDirectory("C:\\"), dos::kOk);
     // Deleting the link removes the link, never its target.
     EXPECT_EQ(dos::DeleteFile("C:\\VICTIM"), dos::kOk);
     EXPECT_EQ(ReadHostFile(outside + "/victim"), "keep");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "processor/textui/message_layout.h"
+#include "processor/textui/run_ended.h"
 #include "processor/textui/textui.h"
 #include "processor/textui/window_kit.h"
 #include "tests/unit/textui/queue_backend.h"
@@ -167,7 +168,7 @@ TEST(MessageBox, FrameLooksRaisedWithCloseBoxAndShadow) {
     EXPECT_EQ(s.At(22, 20).attribute, 0x07) << "the shadow starts two columns in";
 }
 
-TEST(MessageBox, LinesAndButtonsStandWhereSpecified) {
+TEST(MessageBox, LinesAndButtonsStandInTheirRowsAndColumns) {
     // Inner box: columns 22..59 (width 38); one line is centred even with alignment L.
     Shown one = Show(" T ", "Hello", textui::Alignment::kLeft, textui::kButtonsOk);
     EXPECT_EQ(ColumnOf(one.screen, 15, "Hello"), 22 + (38 - 5) / 2);
@@ -256,13 +257,16 @@ TEST(ErrorBox, ClosesOnOkEscOrCloseBox) {
     }
 }
 
-TEST(MessageBoxDeathTest, ElevenLinesEndTheProcessor) {
-    EXPECT_EXIT(
-        {
-            QueueBackend backend;
-            textui::ShowMessageBox(" T ", Paragraphs(11), textui::Alignment::kLeft, textui::kButtonsOk);
-        },
-        testing::ExitedWithCode(1), "");
+TEST(MessageBox, ElevenLinesEndTheRunWithCodeOne) {
+    QueueBackend backend;
+    try {
+        textui::ShowMessageBox(" T ", Paragraphs(11), textui::Alignment::kLeft, textui::kButtonsOk);
+        ADD_FAILURE() << "the run went on";
+    } catch (const textui::RunEnded& ended) {
+        EXPECT_EQ(ended.ExitCode(), 1);
+    }
+    ASSERT_EQ(backend.seen.size(), 1u);
+    EXPECT_NE(ColumnOf(backend.seen[0], 15, "Attempted to display too many lines."), 0);
 }
 
 }  // namespace

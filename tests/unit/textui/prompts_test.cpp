@@ -1,14 +1,9 @@
-// The questions that may end a run: their texts, and what declining does (the end-of-run step,
-// and in update mode the stale archive removed).
+// The questions of the compress and decompress sequences: their texts and their answers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "platform/dos/dos.h"
 #include "processor/textui/textui.h"
-#include "tests/support/temp_drive.h"
 #include "tests/unit/textui/queue_backend.h"
 #include "tests/unit/textui/screen_text.h"
 
@@ -17,8 +12,6 @@ namespace {
 using textui::Key;
 using textui::KeyKind;
 using textui_test::QueueBackend;
-
-struct RunEnded {};
 
 textui::PromptFacts Facts() {
     textui::PromptFacts facts;
@@ -52,30 +45,23 @@ std::string SeenText(const QueueBackend& backend) {
     return collapsed;
 }
 
-// Runs a prompt answering with `key`; true when the run was ended.
-template <typename Prompt>
-bool Ask(Prompt prompt, const textui::PromptFacts& facts, Key key, std::string* seen = nullptr) {
+// Runs a prompt answering with `key`; its answer.
+bool Ask(bool (*prompt)(const textui::PromptFacts&), const textui::PromptFacts& facts, Key key,
+         std::string* seen = nullptr) {
     QueueBackend backend;
     backend.Add(key);
-    bool ended = false;
-    try {
-        prompt(facts, [] { throw RunEnded{}; });
-    } catch (const RunEnded&) {
-        ended = true;
-    }
+    bool yes = prompt(facts);
     if (seen) *seen = SeenText(backend);
     EXPECT_EQ(textui::Crt().window, textui::kFullScreen) << "the screen is restored";
-    return ended;
+    return yes;
 }
 
-TEST(Prompts, YesGoesOnAnythingElseEndsTheRun) {
-    using PromptFunction = void (*)(const textui::PromptFacts&, const textui::EndRunStep&);
-    for (PromptFunction prompt : {PromptFunction{textui::QueryForCompression}, PromptFunction{textui::AskFirstDiskette},
-                                  PromptFunction{textui::AskLastDiskette}}) {
-        EXPECT_FALSE(Ask(prompt, Facts(), Key{KeyKind::kCharacter, 'y'}));
-        EXPECT_FALSE(Ask(prompt, Facts(), Key{KeyKind::kEnter}));
-        EXPECT_TRUE(Ask(prompt, Facts(), Key{KeyKind::kCharacter, 'n'}));
-        EXPECT_TRUE(Ask(prompt, Facts(), Key{KeyKind::kEsc})) << "Esc counts as No";
+TEST(Prompts, OnlyYesAnswersYes) {
+    for (auto prompt : {textui::QueryForCompression, textui::AskFirstDiskette, textui::AskLastDiskette}) {
+        EXPECT_TRUE(Ask(prompt, Facts(), Key{KeyKind::kCharacter, 'y'}));
+        EXPECT_TRUE(Ask(prompt, Facts(), Key{KeyKind::kEnter}));
+        EXPECT_FALSE(Ask(prompt, Facts(), Key{KeyKind::kCharacter, 'n'}));
+        EXPECT_FALSE(Ask(prompt, Facts(), Key{KeyKind::kEsc})) << "Esc counts as No";
     }
 }
 
@@ -117,39 +103,6 @@ TEST(Prompts, Texts) {
                         "floppy diskette in the drive. Do you wish to continue?"),
               std::string::npos)
         << seen;
-}
-
-TEST(Prompts, DecliningInUpdateModeRemovesTheStaleArchive) {
-    struct Case {
-        const char* name;
-        bool updateOption;
-        bool onFloppy;
-        Key answer;
-        bool removed;
-    } cases[] = {
-        {"declined in update mode", true, false, Key{KeyKind::kCharacter, 'n'}, true},
-        {"Esc in update mode", true, false, Key{KeyKind::kEsc}, true},
-        {"declined without update mode", false, false, Key{KeyKind::kCharacter, 'n'}, false},
-        {"declined with the archive on a floppy", true, true, Key{KeyKind::kCharacter, 'n'}, false},
-        {"accepted in update mode", true, false, Key{KeyKind::kCharacter, 'y'}, false},
-    };
-    for (const Case& c : cases) {
-        varno_test::TempDrives drives("C");
-        std::filesystem::create_directory(drives.Host('C') + "/ARC");
-        std::string archive = drives.Host('C') + "/ARC/WP.ZIP";
-        std::ofstream(archive) << "PK";
-        ASSERT_EQ(dos::SetAttributes("C:\\ARC\\WP.ZIP", dos::kAttrReadOnly | dos::kAttrArchive), dos::kOk);
-        textui::PromptFacts facts = Facts();
-        facts.updateOption = c.updateOption;
-        facts.archiveOnFloppy = c.onFloppy;
-        Ask(textui::QueryForCompression, facts, c.answer);
-        EXPECT_EQ(!std::filesystem::exists(archive), c.removed) << c.name;
-    }
-    // Nothing to remove is no failure.
-    varno_test::TempDrives drives("C");
-    textui::PromptFacts facts = Facts();
-    facts.updateOption = true;
-    EXPECT_TRUE(Ask(textui::QueryForCompression, facts, Key{KeyKind::kCharacter, 'n'}));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "processor/textui/run_ended.h"
 #include "processor/textui/textui.h"
 
 // Allocation inside the signal handler is a fault: the screens promise to allocate nothing there.
@@ -86,7 +87,7 @@ int Usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunDemo(int argc, char** argv) {
     int delayMs = 0;
     int arg = 1;
     for (; arg + 1 < argc && std::strncmp(argv[arg], "--", 2) == 0; arg += 2) {
@@ -141,4 +142,14 @@ int main(int argc, char** argv) {
     }
     if (mode == "signal" && rest == 1) return RunSignalMode(Unescape(argv[arg]));
     return Usage();
+}
+
+// A screen that ends the run (too many lines, a window that cannot be made) ends the demo with
+// its exit code, as it ends the processor.
+int main(int argc, char** argv) {
+    try {
+        return RunDemo(argc, argv);
+    } catch (const textui::RunEnded& ended) {
+        return ended.ExitCode();
+    }
 }

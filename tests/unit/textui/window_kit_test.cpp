@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "processor/textui/console.h"
+#include "processor/textui/run_ended.h"
 #include "processor/textui/textui.h"
 #include "processor/textui/window_kit.h"
 #include "tests/unit/textui/queue_backend.h"
@@ -98,20 +100,28 @@ TEST(RawWindow, RaisedEdgesInItsOwnColours) {
     EXPECT_EQ(textui::Screen().At(22, 11).attribute, 0x08) << "shadow";
 }
 
-TEST(WindowKitDeathTest, WindowsThatCannotBeCreatedEndTheProcessor) {
+TEST(WindowKit, WindowsThatCannotBeCreatedEndTheRunWithCodeOne) {
     // A frame must stay within columns 1 to 80 and rows 2 to 24.
-    EXPECT_EXIT(
-        {
-            QueueBackend backend;
-            textui::CreateRawWindow(textui::Rect{1, 5, 10, 6}, 0x70, false, textui::kBoxColours);
-        },
-        testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(
-        {
-            QueueBackend backend;
-            textui::CreateDialogWindow(textui::Rect{5, 2, 20, 6}, textui::kBoxColours, " T ", true);
-        },
-        testing::ExitedWithCode(1), "");
+    struct Case {
+        std::function<void()> create;
+        const char* shown;
+    } cases[] = {
+        {[] { textui::CreateRawWindow(textui::Rect{1, 5, 10, 6}, 0x70, false, textui::kBoxColours); },
+         "Failed to initialize Raw Window."},
+        {[] { textui::CreateDialogWindow(textui::Rect{5, 2, 20, 6}, textui::kBoxColours, " T ", true); },
+         "Init error: 1"},
+    };
+    for (const Case& c : cases) {
+        QueueBackend backend;
+        try {
+            c.create();
+            ADD_FAILURE() << "the run went on";
+        } catch (const textui::RunEnded& ended) {
+            EXPECT_EQ(ended.ExitCode(), 1);
+        }
+        ASSERT_EQ(backend.seen.size(), 1u) << c.shown;
+        EXPECT_NE(ColumnOf(backend.seen[0], 15, c.shown), 0) << c.shown;
+    }
 }
 
 TEST(WindowKitDeathTest, MonochromeDisplayMapsTheColourSets) {

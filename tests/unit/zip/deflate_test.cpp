@@ -1,6 +1,7 @@
 // The deflate encoder against zlib's inflater: every level and kind of data round-trips with a
 // 16 KB window (so no distance reaches past it), the computed size is the size written, and
-// the level flags, the text judgement and error passing hold.
+// the level flags, the text judgement and error passing hold; sizes around the window's edge
+// round-trip through the engine's own inflater.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <functional>
 
 #include "processor/zip/zip_compress.h"
+#include "tests/support/encoder_round_trip.h"
 #include "tests/unit/zip/sample_data.h"
 #include "tests/unit/zip/zlib_peer.h"
 
@@ -69,6 +71,35 @@ TEST(DeflateStream, EveryLevelRoundTripsThroughZlibWithA16KWindow) {
             auto inflated = zlib.Inflate(deflated.bytes, 14);
             ASSERT_TRUE(inflated.has_value());
             EXPECT_TRUE(*inflated == data);
+        }
+    }
+}
+
+// Near the end of a nearly full window the match search compares up to a whole match length
+// ahead of the current string; sizes just below and at each multiple of the 16 KB window (up to
+// the slide at 48 KB and beyond) put the end of the input there. The sanitizer build catches a
+// read past the window buffer; every build checks the bytes come back through the engine's own
+// inflater.
+TEST(DeflateStream, SizesAroundTheWindowEdgeRoundTripThroughTheEngine) {
+    constexpr size_t kWindow = 16384;
+    auto roundTrip = [](const std::vector<uint8_t>& data, int level) {
+        const auto stream = varno_test::DeflateBytes(data, level);
+        ASSERT_TRUE(stream) << data.size();
+        const auto decoded =
+            varno_test::DecodeBytes(zip::kMethodDeflated, 0, *stream, static_cast<uint32_t>(data.size()));
+        ASSERT_TRUE(decoded && *decoded == data) << "level " << level << ", " << data.size() << " bytes";
+    };
+    for (int level : {1, 5, 9}) {
+        for (size_t multiple = 1; multiple <= 4; ++multiple) {
+            // Zeros make the longest matches, so the compare runs furthest ahead.
+            for (size_t size = multiple * kWindow - 64; size <= multiple * kWindow + 8; size += 2) {
+                roundTrip(std::vector<uint8_t>(size, 0), level);
+            }
+            for (size_t size = multiple * kWindow - 64; size <= multiple * kWindow + 8; size += 9) {
+                std::vector<uint8_t> period(size);
+                for (size_t i = 0; i < size; ++i) period[i] = static_cast<uint8_t>("abcabd"[i % 6]);
+                roundTrip(period, level);
+            }
         }
     }
 }

@@ -53,11 +53,11 @@ protected:
     // Opens T.ZIP and records every OnMemberExtracted call (answering true).
     void OpenRecording() {
         ASSERT_EQ(zip::ZipOpen(engine_, "T.ZIP"), 0);
-        engine_.callbacks.onMemberExtracted = [this](const zip::ZipMember&, const std::string& name,
+        zip::ZipSetOnMemberExtracted(engine_, [this](const zip::ZipMember&, const std::string& name,
                                                      zip::ZipError error) {
             results_.emplace_back(name, error);
             return true;
-        };
+        });
     }
 
     varno_test::TempDrives drives_{"C"};
@@ -75,10 +75,10 @@ TEST_F(Engine, FindsTheEndRecordBehindAnyComment) {
         ASSERT_EQ(zip::ZipOpen(engine, "T.ZIP"), 0) << length;
         zip::ZipSetOption(engine, zip::OptPassComment);
         std::string passed;
-        engine.callbacks.onArchiveHeader = [&](const std::string& name, const uint8_t* bytes, size_t size) {
+        zip::ZipSetOnArchiveHeader(engine, [&](const std::string& name, const uint8_t* bytes, size_t size) {
             EXPECT_EQ(name, "T.ZIP");
             passed.assign(reinterpret_cast<const char*>(bytes), size);
-        };
+        });
         zip::ZipMemberList members;
         EXPECT_EQ(zip::ZipReadDirectory(engine, members, {}), 0) << length;
         ASSERT_EQ(members.size(), 1u);
@@ -231,10 +231,10 @@ TEST_F(Engine, ProgressOncePerWrite) {
     Write({Stored("STORED.BIN", std::string(10000, 's')), Deflated("DEFLATED.TXT", text)});
     OpenRecording();
     std::vector<std::pair<uint32_t, uint32_t>> calls;
-    engine_.callbacks.onProgress = [&](uint32_t done, uint32_t total) {
+    zip::ZipSetOnProgress(engine_, [&](uint32_t done, uint32_t total) {
         calls.emplace_back(done, total);
         return true;
-    };
+    });
     ASSERT_EQ(zip::ZipExtract(engine_, {}), 0);
     std::vector<std::pair<uint32_t, uint32_t>> expected = {
         {4096, 10000}, {8192, 10000}, {10000, 10000},   // stored: 4096-byte pieces
@@ -292,7 +292,7 @@ TEST_F(Engine, CrcErrorReportsTheComputedValue) {
     zip::ZipMemberList members;
     ASSERT_EQ(zip::ZipReadDirectory(engine_, members, {}), 0);
     EXPECT_EQ(zip::ZipExtractMember(engine_, members[0], "ABC.TXT"), zip::kZipErrCrc);
-    EXPECT_EQ(engine_.computedCrc, 0x352441C2u);
+    EXPECT_EQ(zip::ZipLastComputedCrc(engine_), 0x352441C2u);
     EXPECT_EQ(zip::ZipTestMember(engine_, members[0]), zip::kZipErrCrc);
 }
 
@@ -302,13 +302,13 @@ TEST_F(Engine, CallbacksDecideWhatHappens) {
     Write({Stored("SKIP.TXT", "skipped"), encrypted, Stored("AFTER.TXT", "after")});
     ASSERT_EQ(zip::ZipOpen(engine_, "T.ZIP"), 0);
     std::vector<std::string> calls;
-    engine_.callbacks.onBeforeExtract = [&](const zip::ZipMember&, const std::string& name) {
+    zip::ZipSetOnBeforeExtract(engine_, [&](const zip::ZipMember&, const std::string& name) {
         calls.push_back("before " + name);
         return name != "SKIP.TXT";
-    };
-    engine_.callbacks.onMemberStart = [&](uint16_t method, const std::string& name) {
+    });
+    zip::ZipSetOnMemberStart(engine_, [&](uint16_t method, const std::string& name) {
         calls.push_back("start " + std::to_string(method) + " " + name);
-    };
+    });
     // Without OnMemberExtracted any error ends the extraction.
     EXPECT_EQ(zip::ZipExtract(engine_, {}), zip::kZipErrEncrypted);
     std::vector<std::string> expected = {"before SKIP.TXT", "before ENCRYPT.TXT", "start 0 ENCRYPT.TXT"};
@@ -317,11 +317,11 @@ TEST_F(Engine, CallbacksDecideWhatHappens) {
     EXPECT_FALSE(Exists("AFTER.TXT"));
 
     // OnMemberExtracted answering false stops with the error; OnProgress false is 2926.
-    engine_.callbacks.onMemberExtracted = [](const zip::ZipMember&, const std::string&, zip::ZipError) {
+    zip::ZipSetOnMemberExtracted(engine_, [](const zip::ZipMember&, const std::string&, zip::ZipError) {
         return false;
-    };
-    engine_.callbacks.onProgress = [](uint32_t, uint32_t) { return false; };
-    engine_.callbacks.onBeforeExtract = nullptr;
+    });
+    zip::ZipSetOnProgress(engine_, [](uint32_t, uint32_t) { return false; });
+    zip::ZipSetOnBeforeExtract(engine_, nullptr);
     zip::ZipPatternList patterns;
     zip::ZipAddPattern("AFTER.TXT", patterns);
     EXPECT_EQ(zip::ZipExtract(engine_, patterns), zip::kZipErrCancelled);
@@ -342,10 +342,10 @@ TEST_F(Engine, OutputStaysInsideTheDirectory) {
     OpenRecording();
     zip::ZipSetOption(engine_, zip::OptExtractPaths);
     std::vector<std::string> asked;
-    engine_.callbacks.onBeforeExtract = [&](const zip::ZipMember&, const std::string& name) {
+    zip::ZipSetOnBeforeExtract(engine_, [&](const zip::ZipMember&, const std::string& name) {
         asked.push_back(name);
         return true;
-    };
+    });
     ASSERT_EQ(zip::ZipExtract(engine_, {}), 0);
     // The refused names never reach OnBeforeExtract; the links are refused on creation.
     std::vector<std::string> expectedAsked = {"link.txt", "linkdir\\new.txt", "good\\file.txt"};
@@ -357,6 +357,61 @@ TEST_F(Engine, OutputStaysInsideTheDirectory) {
     EXPECT_FALSE(Exists("escape.txt"));
     EXPECT_FALSE(Exists("escape2.txt"));
     EXPECT_EQ(Read("work/good/file.txt"), "good");
+}
+
+TEST_F(Engine, ExtractMemberRefusesNamesThatLeaveTheDirectory) {
+    std::filesystem::create_directory(Host("work"));
+    Write({Stored("X.TXT", "x")});
+    std::filesystem::rename(Host("T.ZIP"), Host("work/T.ZIP"));
+    ASSERT_EQ(dos::ChangeDirectory("C:\\WORK"), 0);
+    OpenRecording();
+    zip::ZipSetOption(engine_, zip::OptExtractPaths);
+    zip::ZipMemberList members;
+    ASSERT_EQ(zip::ZipReadDirectory(engine_, members, {}), 0);
+    for (const char* name : {"..\\X.TXT", "\\X.TXT", "/X.TXT", "C:X.TXT", "SUB\\..\\..\\X.TXT", "SUB/../../X.TXT",
+                             "..\\NEW\\"}) {
+        EXPECT_EQ(zip::ZipExtractMember(engine_, members[0], name), zip::kZipErrCannotCreate) << name;
+    }
+    EXPECT_FALSE(Exists("X.TXT"));
+    EXPECT_FALSE(Exists("NEW"));
+    EXPECT_FALSE(Exists("work/SUB"));
+    EXPECT_EQ(zip::ZipExtractMember(engine_, members[0], "SUB\\X.TXT"), 0);
+    EXPECT_EQ(Read("work/SUB/X.TXT"), "x");
+}
+
+// Overwrites the 32-bit field at `offset` of the central header of member `index`.
+void PatchCentral(std::string& archive, size_t index, size_t offset, uint32_t value) {
+    size_t at = 0;
+    for (size_t i = 0; i <= index; ++i) at = archive.find("PK\x01\x02", i == 0 ? 0 : at + 4);
+    ASSERT_NE(at, std::string::npos);
+    for (int i = 0; i < 4; ++i) archive[at + offset + i] = static_cast<char>(value >> (8 * i));
+}
+
+TEST_F(Engine, AMemberFailingBeforeItsDataLeavesAnExistingFileAlone) {
+    constexpr size_t kCompressedSize = 20;
+    constexpr size_t kLocalHeaderOffset = 42;
+    Write({Stored("SIG.TXT", "new"), Stored("PAST.TXT", "new"), Stored("LONG.TXT", "new")});
+    std::string archive = Read("T.ZIP");
+    archive[0] = 'X';                                                   // no local signature
+    PatchCentral(archive, 1, kLocalHeaderOffset, 0x00FFFF00);          // header past the end
+    PatchCentral(archive, 2, kCompressedSize, 1000000);                 // data past the end
+    varno_test::WriteHostFile(Host("T.ZIP"), archive);
+    for (const char* name : {"SIG.TXT", "PAST.TXT", "LONG.TXT"}) varno_test::WriteHostFile(Host(name), "old");
+
+    // The caller agreed to overwrite every file; each member still fails before its output.
+    OpenRecording();
+    ASSERT_EQ(zip::ZipExtract(engine_, {}), 0);
+    ASSERT_EQ(results_.size(), 3u);
+    EXPECT_EQ(results_[0].second, zip::kZipErrCorrupt);
+    EXPECT_NE(results_[1].second, 0);
+    EXPECT_EQ(results_[2].second, zip::kZipErrCorrupt);
+    for (const char* name : {"SIG.TXT", "PAST.TXT", "LONG.TXT"}) EXPECT_EQ(Read(name), "old") << name;
+
+    zip::ZipMemberList members;
+    ASSERT_EQ(zip::ZipReadDirectory(engine_, members, {}), 0);
+    EXPECT_EQ(zip::ZipExtractMember(engine_, members[0], "SIG.TXT"), zip::kZipErrCorrupt);
+    EXPECT_EQ(zip::ZipTestMember(engine_, members[2]), zip::kZipErrCorrupt);
+    EXPECT_EQ(Read("SIG.TXT"), "old");
 }
 
 TEST_F(Engine, OutputThatCannotBeCreated) {

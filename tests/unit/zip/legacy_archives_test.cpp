@@ -59,7 +59,7 @@ TEST(LegacyArchives, ExtractAsPeersDo) {
         bool encrypted = false;
         bool reduced = false;
         size_t peerDecodable = 0;
-        engine.callbacks.onMemberExtracted = [&](const zip::ZipMember& m, const std::string& name,
+        zip::ZipSetOnMemberExtracted(engine, [&](const zip::ZipMember& m, const std::string& name,
                                                  zip::ZipError error) {
             if (m.flags & zip::kFlagEncrypted) {
                 encrypted = true;
@@ -71,7 +71,7 @@ TEST(LegacyArchives, ExtractAsPeersDo) {
                 if (m.method >= 1 && m.method <= 6) ++decodedLegacy;
             }
             return true;
-        };
+        });
         EXPECT_EQ(zip::ZipExtract(engine, {}), 0) << archive;
         zip::ZipClose(engine);
         ASSERT_EQ(dos::ChangeDirectory("C:\\"), 0);

@@ -68,17 +68,17 @@ void EngineExtract(const std::string& archive, const std::string& into) {
     zip::ZipEngine engine;
     ASSERT_EQ(zip::ZipOpen(engine, archive), 0);
     zip::ZipSetOption(engine, zip::OptExtractPaths);
-    engine.callbacks.onBeforeExtract = [](const zip::ZipMember&, const std::string& name) {
+    zip::ZipSetOnBeforeExtract(engine, [](const zip::ZipMember&, const std::string& name) {
         if (name.empty() || name.back() != '\\') return true;
         for (size_t end = 0; (end = name.find('\\', end + 1)) != std::string::npos;) {
             dos::MakeDirectory(name.substr(0, end));
         }
         return false;
-    };
-    engine.callbacks.onMemberExtracted = [](const zip::ZipMember&, const std::string& name, zip::ZipError error) {
+    });
+    zip::ZipSetOnMemberExtracted(engine, [](const zip::ZipMember&, const std::string& name, zip::ZipError error) {
         EXPECT_EQ(error, 0) << name;
         return true;
-    };
+    });
     EXPECT_EQ(zip::ZipExtract(engine, {}), 0) << archive;
     zip::ZipClose(engine);
     ASSERT_EQ(dos::ChangeDirectory("C:\\"), 0);

@@ -106,9 +106,9 @@ protected:
         ASSERT_EQ(zip::ZipOpen(engine, archiveDos), 0);
         zip::ZipSetOption(engine, zip::OptExtractPaths);
         // Directory entries (which zip and 7-Zip write) are not files to extract.
-        engine.callbacks.onBeforeExtract = [](const zip::ZipMember& member, const std::string&) {
+        zip::ZipSetOnBeforeExtract(engine, [](const zip::ZipMember& member, const std::string&) {
             return member.name.empty() || member.name.back() != '/';
-        };
+        });
         ASSERT_EQ(dos::ChangeDirectory("C:\\by-engine"), 0);
         EXPECT_EQ(zip::ZipExtract(engine, {}), 0);
         zip::ZipClose(engine);
@@ -220,9 +220,9 @@ TEST_F(PeerWrite, ForeignArchivesSurviveAddFreshenAndDelete) {
         {
             zip::ZipEngine engine;
             ASSERT_EQ(zip::ZipOpen(engine, archive), 0);
-            engine.callbacks.onBeforeAdd = [](const std::string& disk, const std::string&, zip::ZipMember&) {
+            zip::ZipSetOnBeforeAdd(engine, [](const std::string& disk, const std::string&, zip::ZipMember&) {
                 return disk == "ReadMe";
-            };
+            });
             EXPECT_EQ(zip::ZipFreshen(engine), 0);
             zip::ZipClose(engine);
         }

@@ -13,7 +13,8 @@
 #include "processor/zip/zip_compress.h"
 #include "processor/zip/zip_engine.h"
 #include "processor/zip/zip_format.h"
-#include "processor/zip/zip_rewrite.h"
+#include "processor/zip/rewrite_naming.h"
+#include "processor/zip/rewrite_recovery.h"
 #include "tests/support/temp_drive.h"
 #include "tests/unit/zip/sample_data.h"
 #include "tests/unit/zip/write_support.h"
@@ -55,10 +56,10 @@ protected:
     template <typename Operation>
     zip::ZipError WithEngine(const std::string& archive, Operation&& operation) {
         zip::ZipEngine engine;
-        if (zip::ZipOpen(engine, archive) != 0) return engine.lastError;
+        if (zip::ZipOpen(engine, archive) != 0) return zip::ZipLastError(engine);
         operation(engine);
         zip::ZipClose(engine);
-        return engine.lastError;
+        return zip::ZipLastError(engine);
     }
 
     varno_test::TempDrives drives_{"C"};
@@ -138,11 +139,12 @@ TEST_F(Rewrite, NeverAddsTheArchiveItsCopyHiddenOrSystemFiles) {
     Put("Twin.txt", varno_test::TextBytes(10));
     Put("TWIN.TXT", varno_test::TextBytes(20));
     std::vector<std::string> skipped;
-    zip::ZipSetSkippedFileReporter([&](const std::string& path, const std::string&) { skipped.push_back(path); });
+    AddSettings settings;
+    settings.callbacks.onFileSkipped = [&](const std::string& path, const std::string&) { skipped.push_back(path); };
     // The archive lies in the directory being added, named by its full path, then in lower case.
     for (const char* name : {"C:\\PROG\\SELF.ZIP", "self.zip"}) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(AddFiles(name, {"*.*"}), 0);
+        ASSERT_EQ(AddFiles(name, {"*.*"}, settings), 0);
         auto members = ReadMembers(name);
         ASSERT_EQ(members.size(), 1u);
         EXPECT_EQ(members[0].name, "DATA.TXT");
@@ -150,14 +152,17 @@ TEST_F(Rewrite, NeverAddsTheArchiveItsCopyHiddenOrSystemFiles) {
     }
     // Under another name (a hard link), the archive is still recognised as itself.
     std::filesystem::create_hard_link(Prog("self.zip"), Prog("ALIAS.ZIP"));
-    ASSERT_EQ(AddFiles("self.zip", {"*.*"}), 0);
+    ASSERT_EQ(AddFiles("self.zip", {"*.*"}, settings), 0);
     auto members = ReadMembers("self.zip");
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0].name, "DATA.TXT");
     std::sort(skipped.begin(), skipped.end());
     EXPECT_EQ(skipped, (std::vector<std::string>{"TWIN.TXT", "TWIN.TXT", "TWIN.TXT", "Twin.txt", "Twin.txt",
                                                  "Twin.txt"}));
-    zip::ZipSetSkippedFileReporter({});
+    // Without a listener the engine says nothing: no stray line reaches the caller's screen.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(AddFiles("C:\\QUIET.ZIP", {"*.TXT"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(Rewrite, FailedOperationsLeaveTheArchiveAsItWas) {
@@ -237,11 +242,11 @@ TEST_F(Rewrite, FreshenReplacesChosenMembersAndKeepsCommentsAndExtraFields) {
     std::vector<std::string> asked;
     ASSERT_EQ(WithEngine("C:\\FR.ZIP",
                          [&](zip::ZipEngine& engine) {
-                             engine.callbacks.onBeforeAdd = [&](const std::string& disk, const std::string&,
+                             zip::ZipSetOnBeforeAdd(engine, [&](const std::string& disk, const std::string&,
                                                                 zip::ZipMember&) {
                                  asked.push_back(disk);
                                  return disk == "A.TXT";
-                             };
+                             });
                              zip::ZipFreshen(engine);
                          }),
               0);
@@ -262,6 +267,42 @@ TEST_F(Rewrite, FreshenReplacesChosenMembersAndKeepsCommentsAndExtraFields) {
     EXPECT_EQ(test.exitCode, 0) << test.output;
 }
 
+TEST_F(Rewrite, FreshenAnnouncesTheMethodItIsAboutToUse) {
+    Put("A.TXT", varno_test::TextBytes(5000, 1));
+    struct Case {
+        uint8_t addMode;
+        uint8_t freshenMode;
+        uint16_t method;
+    };
+    const Case cases[] = {
+        {zip::kModeStore, zip::kModeDeflate, zip::kMethodDeflated},
+        {zip::kModeDeflate, zip::kModeStore, zip::kMethodStored},
+        {zip::kModeStore, zip::kModeShrink, zip::kMethodShrunk},
+        {zip::kModeDeflate, zip::kModeImplode, zip::kMethodImploded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        std::filesystem::remove(host_ + "/M.ZIP");
+        AddSettings settings;
+        settings.mode = c.addMode;
+        ASSERT_EQ(AddFiles("C:\\M.ZIP", {"A.TXT"}, settings), 0);
+        std::vector<uint16_t> announced;
+        ASSERT_EQ(WithEngine("C:\\M.ZIP",
+                             [&](zip::ZipEngine& engine) {
+                                 zip::ZipSetMode(engine, c.freshenMode);
+                                 zip::ZipSetOnBeforeAdd(engine, [&](const std::string&, const std::string&,
+                                                                    zip::ZipMember& member) {
+                                     announced.push_back(member.method);
+                                     return true;
+                                 });
+                                 zip::ZipFreshen(engine);
+                             }),
+                  0);
+        EXPECT_EQ(announced, std::vector<uint16_t>{c.method});
+        EXPECT_EQ(ReadMembers("C:\\M.ZIP")[0].method, c.method);
+    }
+}
+
 TEST_F(Rewrite, DeleteDropsMatchingMembersAndCarriesTheRestByteForByte) {
     Put("KEEP.TXT", varno_test::TextBytes(5000, 1));
     Put("DROP.TXT", varno_test::TextBytes(5000, 2));
@@ -273,10 +314,10 @@ TEST_F(Rewrite, DeleteDropsMatchingMembersAndCarriesTheRestByteForByte) {
     zip::ZipAddPattern("DROP.TXT", patterns);
     ASSERT_EQ(WithEngine("C:\\D.ZIP",
                          [&](zip::ZipEngine& engine) {
-                             engine.callbacks.onMemberStart = [&](uint16_t method, const std::string& name) {
+                             zip::ZipSetOnMemberStart(engine, [&](uint16_t method, const std::string& name) {
                                  EXPECT_EQ(method, 1);
                                  started.push_back(name);
-                             };
+                             });
                              zip::ZipDelete(engine, patterns);
                          }),
               0);
@@ -310,7 +351,8 @@ TEST_F(Rewrite, FormatLimitsStopOrSkipBeforeTheArchiveBreaks) {
     for (int i = 0; i < 5; ++i) Put("F" + std::to_string(i) + ".TXT", varno_test::TextBytes(2000, i));
     Put("BIG.BIN", varno_test::RandomBytes(5000));
     std::vector<std::string> skipped;
-    zip::ZipSetSkippedFileReporter([&](const std::string& path, const std::string&) { skipped.push_back(path); });
+    AddSettings reporting;
+    reporting.callbacks.onFileSkipped = [&](const std::string& path, const std::string&) { skipped.push_back(path); };
 
     zip::ZipWriteLimits limits;
     limits.maxMembers = 3;
@@ -326,7 +368,7 @@ TEST_F(Rewrite, FormatLimitsStopOrSkipBeforeTheArchiveBreaks) {
     limits = {};
     limits.maxFileBytes = 4999;
     zip::ZipSetWriteLimits(limits);
-    ASSERT_EQ(AddFiles("C:\\L3.ZIP", {"*.*"}), 0);
+    ASSERT_EQ(AddFiles("C:\\L3.ZIP", {"*.*"}, reporting), 0);
     EXPECT_EQ(ReadMembers("C:\\L3.ZIP").size(), 5u);
     EXPECT_EQ(skipped, std::vector<std::string>{"BIG.BIN"});
 
@@ -337,10 +379,9 @@ TEST_F(Rewrite, FormatLimitsStopOrSkipBeforeTheArchiveBreaks) {
     WriteHostFile(Prog("HUGE/SMALL.TXT"), std::string("small"));
     WriteHostFile(Prog("HUGE/FOUR.GIB"), std::string());
     std::filesystem::resize_file(Prog("HUGE/FOUR.GIB"), 4ull << 30);
-    ASSERT_EQ(AddFiles("C:\\L4.ZIP", {"HUGE\\*.*"}), 0);
+    ASSERT_EQ(AddFiles("C:\\L4.ZIP", {"HUGE\\*.*"}, reporting), 0);
     EXPECT_EQ(ReadMembers("C:\\L4.ZIP").size(), 1u);
     EXPECT_EQ(skipped, std::vector<std::string>{"HUGE\\FOUR.GIB"});
-    zip::ZipSetSkippedFileReporter({});
 }
 
 TEST_F(Rewrite, RecoveryPutsACompleteCopyBackAndDropsLeftovers) {
@@ -356,22 +397,20 @@ TEST_F(Rewrite, RecoveryPutsACompleteCopyBackAndDropsLeftovers) {
         const std::vector<uint8_t>* copy;
         const std::vector<uint8_t>* archiveAfter;
         bool copyAfter;
-        bool mayReplace;  // before recovery
     };
     const Case cases[] = {
-        {"archive missing", nullptr, &complete, &complete, false, false},
-        {"archive cut short", &cut, &complete, &complete, false, false},
-        {"leftover copy", &complete, &complete, &complete, false, false},
-        {"leftover copy cut short", &complete, &cut, &complete, false, false},
-        {"both cut short", &cut, &cut, &cut, true, true},
-        {"archive missing, copy cut short", nullptr, &cut, nullptr, true, false},
+        {"archive missing", nullptr, &complete, &complete, false},
+        {"archive cut short", &cut, &complete, &complete, false},
+        {"leftover copy", &complete, &complete, &complete, false},
+        {"leftover copy cut short", &complete, &cut, &complete, false},
+        {"both cut short", &cut, &cut, &cut, true},
+        {"archive missing, copy cut short", nullptr, &cut, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::filesystem::remove(archive);
         if (c.archive) WriteHostFile(archive, *c.archive);
         WriteHostFile(copy, *c.copy);
-        EXPECT_EQ(zip::MayReplaceIncompleteArchive("C:\\R.ZIP"), c.mayReplace);
         // Opening recovers; it succeeds wherever a complete archive was left.
         zip::ZipEngine engine;
         EXPECT_EQ(zip::ZipOpen(engine, "C:\\R.ZIP") == 0, c.archiveAfter == &complete);
@@ -391,31 +430,30 @@ TEST_F(Rewrite, RecoveryPutsACompleteCopyBackAndDropsLeftovers) {
     WriteHostFile(archive, complete);
     EXPECT_TRUE(zip::IsCompleteArchive("C:\\R.ZIP"));
 
-    // Without an open: the archive is missing, so ZipCreate makes a new one, and the add must
-    // not delete the complete copy; it works on the copy instead.
+    // Without an open: the archive is missing and ZipCreate is asked for a new one. It puts the
+    // complete copy back instead and reports the archive as existing; the add then keeps it.
     std::filesystem::remove(archive);
     WriteHostFile(copy, complete);
     Put("B.TXT", varno_test::TextBytes(100));
     zip::ZipEngine engine;
-    ASSERT_EQ(zip::ZipCreate(engine, "C:\\R.ZIP"), 0);
-    zip::ZipPatternList patterns;
-    zip::ZipAddPattern("B.TXT", patterns);
-    EXPECT_EQ(zip::ZipAdd(engine, patterns), 0);
-    zip::ZipClose(engine);
+    EXPECT_EQ(zip::ZipCreate(engine, "C:\\R.ZIP"), zip::kZipErrArchiveExists);
+    EXPECT_TRUE(ReadHostFile(archive) == complete);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    ASSERT_EQ(AddFiles("C:\\R.ZIP", {"B.TXT"}), 0);
     auto members = ReadMembers("C:\\R.ZIP");
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0].name, "A.TXT");
     EXPECT_EQ(members[1].name, "B.TXT");
-    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
-TEST_F(Rewrite, CreateReplacesOnlyAFileNoOpenCanRead) {
-    Put("A.TXT", varno_test::TextBytes(20000));
+TEST_F(Rewrite, CreateNeverDestroysAFileItCannotRead) {
+    Put("A.TXT", varno_test::RandomBytes(20000));
     ASSERT_EQ(AddFiles("C:\\N.ZIP", {"A.TXT"}), 0);
     const auto complete = ReadHostFile(host_ + "/N.ZIP");
-    const std::vector<uint8_t> cut(complete.begin(), complete.begin() + complete.size() / 2);
+    const std::vector<uint8_t> head(complete.begin(), complete.begin() + 9000);  // no end record
     std::vector<uint8_t> trailing = complete;
     trailing.insert(trailing.end(), 100, 'x');  // opens, though not complete
+    const std::vector<uint8_t> empty;
     const std::string archive = host_ + "/N.ZIP";
     const std::string copy = host_ + "/N.!!!";
     struct Case {
@@ -423,13 +461,16 @@ TEST_F(Rewrite, CreateReplacesOnlyAFileNoOpenCanRead) {
         const std::vector<uint8_t>* archive;
         const std::vector<uint8_t>* copy;  // null: none
         zip::ZipError error;
+        const std::vector<uint8_t>* archiveAfter;
+        bool copyAfter;
     };
     const Case cases[] = {
-        {"no end record, no copy", &cut, nullptr, 0},
-        {"no end record, incomplete copy", &cut, &cut, 0},
-        {"no end record, complete copy", &cut, &complete, zip::kZipErrArchiveExists},
-        {"complete archive", &complete, nullptr, zip::kZipErrArchiveExists},
-        {"end record with bytes after it", &trailing, nullptr, zip::kZipErrArchiveExists},
+        {"the head of an archive, no copy", &head, nullptr, zip::kZipErrArchiveExists, &head, false},
+        {"the head, an incomplete copy", &head, &head, zip::kZipErrArchiveExists, &head, true},
+        {"the head, a complete copy", &head, &complete, zip::kZipErrArchiveExists, &complete, false},
+        {"a complete archive", &complete, nullptr, zip::kZipErrArchiveExists, &complete, false},
+        {"an end record with bytes after it", &trailing, nullptr, zip::kZipErrArchiveExists, &trailing, false},
+        {"an empty file", &empty, nullptr, 0, &empty, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -439,8 +480,9 @@ TEST_F(Rewrite, CreateReplacesOnlyAFileNoOpenCanRead) {
         zip::ZipEngine engine;
         EXPECT_EQ(zip::ZipCreate(engine, "C:\\N.ZIP"), c.error);
         zip::ZipClose(engine);
-        EXPECT_EQ(ReadHostFile(archive).size(), c.error == 0 ? 0u : c.archive->size());
-        if (c.copy) {
+        EXPECT_TRUE(ReadHostFile(archive) == *c.archiveAfter);
+        EXPECT_EQ(std::filesystem::exists(copy), c.copyAfter);
+        if (c.copyAfter) {
             EXPECT_TRUE(ReadHostFile(copy) == *c.copy);
         }
     }

@@ -160,6 +160,32 @@ TEST_F(Vzip, AddsInEachModeWhatUnzipAccepts) {
     }
 }
 
+TEST_F(Vzip, AddingNeverReplacesAFileThatIsNoArchive) {
+    // The first 9000 bytes of a real archive: no end record, no ".!!!" copy to recover from.
+    fs::create_directory(Path("w"));
+    varno_test::WriteHostFile(Path("w/DATA.BIN"), std::string(20000, 'd'));
+    ASSERT_EQ(Vz({"a", "-m", "store", "whole.zip", "w"}).status, 0);
+    const std::string whole = varno_test::ReadHostFile(Path("whole.zip"));
+    varno_test::WriteHostFile(Path("head.zip"), whole.substr(0, 9000));
+    auto added = Vz({"a", "head.zip", "w"});
+    EXPECT_EQ(added.status, 2);
+    EXPECT_NE(added.err.find("head.zip: exists but is not a readable ZIP archive"), std::string::npos) << added.err;
+    EXPECT_EQ(varno_test::ReadHostFile(Path("head.zip")), whole.substr(0, 9000));
+}
+
+TEST_F(Vzip, TellsWhichFilesItPassesOver) {
+    fs::create_directory(Path("w"));
+    varno_test::WriteHostFile(Path("w/Twin.txt"), std::string("one"));
+    varno_test::WriteHostFile(Path("w/TWIN.TXT"), std::string("two"));
+    varno_test::WriteHostFile(Path("w/OTHER.TXT"), std::string("other"));
+    auto added = Vz({"a", "t.zip", "w"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_NE(added.out.find("Skipping w\\Twin.txt: another name differs only in case"), std::string::npos)
+        << added.out;
+    EXPECT_NE(added.out.find("Skipping w\\TWIN.TXT:"), std::string::npos) << added.out;
+    EXPECT_EQ(ListedMethods("t.zip").size(), 1u);
+}
+
 TEST_F(Vzip, FreshensNewerFilesAndDeletesMatchingMembers) {
     fs::create_directory(Path("w"));
     varno_test::WriteHostFile(Path("w/A.TXT"), std::string("old a"));

@@ -19,7 +19,6 @@
 
 #include "processor/zip/crc32.h"
 #include "processor/zip/zip_engine.h"
-#include "processor/zip/zip_rewrite.h"
 
 namespace varno_test {
 
@@ -166,8 +165,8 @@ struct AddSettings {
 inline zip::ZipError AddFiles(const std::string& archive, const std::vector<std::string>& patterns,
                               const AddSettings& settings = {}) {
     zip::ZipEngine engine;
-    if (zip::ZipOpen(engine, archive) != 0 && zip::ZipCreate(engine, archive) != 0) return engine.lastError;
-    engine.callbacks = settings.callbacks;
+    if (zip::ZipOpen(engine, archive) != 0 && zip::ZipCreate(engine, archive) != 0) return zip::ZipLastError(engine);
+    zip::ZipSetCallbacks(engine, settings.callbacks);
     zip::ZipSetMode(engine, settings.mode);
     zip::ZipSetDeflateLevel(engine, settings.level);
     zip::ZipSetImplodeLimits(engine, settings.matchLength, settings.repetitions);
@@ -175,7 +174,7 @@ inline zip::ZipError AddFiles(const std::string& archive, const std::vector<std:
     for (const auto& pattern : patterns) zip::ZipAddPattern(pattern, list);
     zip::ZipAdd(engine, list);
     zip::ZipClose(engine);
-    return engine.lastError;
+    return zip::ZipLastError(engine);
 }
 
 // The members of an archive as the engine reads them.

@@ -1,0 +1,43 @@
+// The file search of ZipAdd (see file_search.h).
+#include "processor/zip/file_search.h"
+
+#include "processor/zip/host_case.h"
+#include "processor/zip/zip_compress.h"
+
+namespace zip {
+
+ZipError FindFiles(const EngineState& engine, const ZipPatternList& patterns, std::vector<FoundFile>& files) {
+    const auto& skipped = engine.callbacks.onFileSkipped;
+    auto tell = [&skipped](const std::string& path, const char* reason) {
+        if (skipped) skipped(path, reason);
+    };
+    for (const ZipPattern& pattern : patterns) {
+        ZipPattern namePart = pattern;
+        namePart.directory.clear();
+        const ZipPatternList single{namePart};
+        // The directory in the host's case is found once, without a case-blind search per file.
+        const std::string memberDirectory = HostCaseDirectory(pattern.directory);
+        bool foundAny = false;
+        dos::Finder finder;
+        dos::FindData found;
+        dos::Error error = finder.First(pattern.directory + "*.*", dos::kAttrSystem, &found);
+        for (; error == 0; error = finder.Next(&found)) {
+            if (!ZipMatchPatterns(found.name, single)) continue;
+            const std::string path = memberDirectory + found.name;
+            if (found.attributes & dos::kAttrSystem) {
+                if (found.caseCollision) tell(path, "another name differs only in case");
+                continue;
+            }
+            if (found.size > ZipCurrentWriteLimits().maxFileBytes) {
+                tell(path, "too large for a ZIP archive");
+                continue;
+            }
+            foundAny = true;
+            files.push_back({path, found.identity, found.attributes, found.hostMode});
+        }
+        if (!foundAny) return kZipErrNoFileFound;
+    }
+    return 0;
+}
+
+}  // namespace zip

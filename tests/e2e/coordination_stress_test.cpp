@@ -1,0 +1,197 @@
+// Many users launching one Windows program again and again on one home directory, each launch
+// at a random time: a DECOMPRESS run, the program (this harness: it checks that every file of
+// the program is present with its content when it starts and again when it ends), a COMPRESS
+// run. Refusals with the busy messages are allowed and counted; never a missing or changed
+// file while the program runs, a refused compress run, a number-file clash, a processor that
+// crashes or hangs, or a number or marker file left after the last user.
+//
+// VARNO_STRESS_USERS (default 8), VARNO_STRESS_LAUNCHES (per user, default 4) and
+// VARNO_STRESS_COMPRESSION (NONE by default, or INTZIP) set the run; bench/coordination_stress.sh
+// runs it with larger counts. The figures are printed at the end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "tests/e2e/processor_run.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Setting(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
+std::string CompressionType() {
+    const char* text = std::getenv("VARNO_STRESS_COMPRESSION");
+    return text && *text ? text : "NONE";
+}
+
+// The program's tree: name (relative to the program directory) and content.
+const std::map<std::string, std::string>& ProgramTree() {
+    static const std::map<std::string, std::string> tree = {
+        {"APP.EXE", "the program"},
+        {"APP.INI", "[settings]\r\nmode=1\r\n"},
+        {"DATA/ONE.DAT", std::string(3000, 'a')},
+        {"DATA/TWO.DAT", "two"},
+        {"DATA/DEEP/THREE.DAT", std::string(700, 'c')},
+    };
+    return tree;
+}
+
+// What the runs did, gathered from every user.
+struct Figures {
+    std::mutex mutex;
+    int launches = 0;
+    int programRuns = 0;
+    std::map<std::string, int> refusals;  // by message
+    std::vector<std::string> faults;
+
+    void Add(int Figures::*count) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++(this->*count);
+    }
+    void Refused(const std::string& message) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++refusals[message];
+    }
+    void Fault(const std::string& what) {
+        std::lock_guard<std::mutex> lock(mutex);
+        faults.push_back(what);
+    }
+};
+
+// The text of the last error box a run showed, its lines joined.
+std::string ErrorBoxText(const varno_test::ProcessorRun& run) {
+    const std::string border = "\u2502";  // the box's side
+    size_t at = run.screenLog.rfind(" Error! ");
+    std::string text;
+    while (at != std::string::npos && (at = run.screenLog.find('\n', at)) != std::string::npos) {
+        size_t end = run.screenLog.find('\n', ++at);
+        std::string line = run.screenLog.substr(at, end - at);
+        size_t left = line.find(border), right = line.rfind(border);
+        if (left == std::string::npos || left == right) break;
+        std::string inside = line.substr(left + border.size(), right - left - border.size());
+        inside.erase(0, inside.find_first_not_of(' '));
+        inside.erase(inside.find_last_not_of(' ') + 1);
+        if (inside == "Ok") break;
+        if (!inside.empty()) text += (text.empty() ? "" : " ") + inside;
+    }
+    return text;
+}
+
+// The busy refusals a starting user may meet; anything else is a fault.
+std::string BusyRefusal(const varno_test::ProcessorRun& run) {
+    if (run.Shows("This program is currently being compressed.")) return "7/8 being compressed";
+    if (run.Shows("This program is currently being decompressed.")) return "12/13 being decompressed";
+    return "";
+}
+
+class CoordinationStress : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(Host("V"));
+        std::ofstream(Host("V/VARNOWIN.INI"), std::ios::binary)
+            << "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=YES\r\nUseAtomicLockFiles=YES\r\n";
+        std::ofstream(Host("V/W.VPF"), std::ios::binary)
+            << "Varno Professional For Windows - Varno Information File\r\nVIFVersion=2.02\r\n"
+               "ProgramDrive=C:\r\nProgramDirectory=\\APP\r\nProgramName=APP.EXE\r\n"
+               "ApplicationType=WINDOWS\r\nCompressedFileDrive=C:\r\nCompressedFileDirectory=\\\r\n"
+               "CompressedFileName=APP\r\nProgramConcurrentAccess=300\r\nCompressionType="
+            << CompressionType() << "\r\n";
+        for (const auto& [name, content] : ProgramTree()) {
+            fs::create_directories(fs::path(Host("APP/" + name)).parent_path());
+            std::ofstream(Host("APP/" + name), std::ios::binary) << content;
+        }
+    }
+
+    std::string Host(const std::string& relative) const { return drives_.Host() + "/" + relative; }
+
+    // The first file of the tree that is missing or changed, or "".
+    std::string TreeFault() const {
+        for (const auto& [name, content] : ProgramTree()) {
+            if (varno_test::ReadHostFile(Host("APP/" + name)) != content) return name;
+        }
+        return "";
+    }
+
+    void RunUser(int user, int launches, Figures& figures) {
+        std::mt19937 random(static_cast<unsigned>(user * 7919 + 17));
+        std::uniform_int_distribution<int> pause(0, 25);
+        std::string scratch = drives_.Root() + "/scratch" + std::to_string(user);
+        fs::create_directories(scratch);
+        for (int launch = 0; launch < launches; ++launch) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+            std::string signal = "U" + std::to_string(user) + "L" + std::to_string(launch) + ".VSF";
+            std::ofstream(Host("V/" + signal)).flush();
+            std::vector<std::string> arguments = {"DECOMPRESS", "C:\\V\\", "W.VPF", signal, ""};
+            figures.Add(&Figures::launches);
+            varno_test::ProcessorRun start = varno_test::RunVarnoProcessor(arguments, {}, scratch);
+            if (start.exitCode != 0) figures.Fault("DECOMPRESS ended with " + std::to_string(start.exitCode) +
+                                                   " signal " + std::to_string(start.signal));
+            if (varno_test::ReadHostFile(Host("V/" + signal)).find("Error=") != std::string::npos) {
+                std::string refusal = BusyRefusal(start);
+                if (refusal.empty()) figures.Fault("start refused: " + ErrorBoxText(start));
+                else figures.Refused(refusal);
+                continue;
+            }
+
+            figures.Add(&Figures::programRuns);
+            if (std::string missing = TreeFault(); !missing.empty()) figures.Fault("missing at start: " + missing);
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+            if (std::string missing = TreeFault(); !missing.empty()) figures.Fault("missing at end: " + missing);
+
+            arguments[0] = "COMPRESS";
+            varno_test::ProcessorRun end = varno_test::RunVarnoProcessor(arguments, {}, scratch);
+            if (end.exitCode != 0) figures.Fault("COMPRESS ended with " + std::to_string(end.exitCode));
+            if (varno_test::ReadHostFile(Host("V/" + signal)).find("Error=") != std::string::npos) {
+                figures.Fault("COMPRESS refused: " + ErrorBoxText(end));
+            }
+        }
+    }
+
+    varno_test::TempDrives drives_;
+};
+
+TEST_F(CoordinationStress, UsersStartingAndEndingAtRandomNeverDisturbEachOther) {
+    const int users = Setting("VARNO_STRESS_USERS", 8);
+    const int launches = Setting("VARNO_STRESS_LAUNCHES", 4);
+    Figures figures;
+    std::vector<std::thread> threads;
+    for (int user = 0; user < users; ++user) {
+        threads.emplace_back([&, user] { RunUser(user, launches, figures); });
+    }
+    for (std::thread& thread : threads) thread.join();
+
+    std::cout << "compression " << CompressionType() << ", users " << users << ", launches "
+              << figures.launches << ", program runs " << figures.programRuns;
+    for (const auto& [message, count] : figures.refusals) std::cout << ", refused " << message << ": " << count;
+    std::cout << std::endl;
+
+    EXPECT_EQ(figures.faults, std::vector<std::string>{});
+    EXPECT_EQ(figures.launches, users * launches);
+    EXPECT_GT(figures.programRuns, 0);
+    // After the last user the program is at rest: no number or marker file is left.
+    for (const auto& entry : fs::directory_iterator(Host("V"))) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind("APP.", 0) != 0 || name == "APP.LCK") << name << " left behind";
+    }
+    if (CompressionType() == "INTZIP") {
+        EXPECT_TRUE(fs::exists(Host("APP.ZIP")));
+        EXPECT_FALSE(fs::exists(Host("APP/APP.EXE"))) << "loose files after the last user";
+    } else {
+        EXPECT_EQ(TreeFault(), "");
+    }
+}
+
+}  // namespace
