@@ -56,20 +56,6 @@ Error SpawnError(int error) {
     }
 }
 
-std::vector<std::string> SplitTail(std::string_view tail) {
-    std::vector<std::string> arguments;
-    size_t at = 0;
-    while (at < tail.size()) {
-        size_t start = tail.find_first_not_of(" \t", at);
-        if (start == std::string_view::npos) break;
-        size_t end = tail.find_first_of(" \t", start);
-        if (end == std::string_view::npos) end = tail.size();
-        arguments.emplace_back(tail.substr(start, end - start));
-        at = end;
-    }
-    return arguments;
-}
-
 uint16_t ExitWord(int status) {
     if (WIFEXITED(status)) return static_cast<uint16_t>(WEXITSTATUS(status) & 0xFF);
     if (WIFSIGNALED(status)) {
@@ -138,7 +124,26 @@ int WaitFor(pid_t pid) {
 
 }  // namespace
 
+std::vector<std::string> SplitCommandTail(std::string_view tail) {
+    std::vector<std::string> arguments;
+    size_t at = 0;
+    while (at < tail.size()) {
+        size_t start = tail.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) break;
+        size_t end = tail.find_first_of(" \t", start);
+        if (end == std::string_view::npos) end = tail.size();
+        arguments.emplace_back(tail.substr(start, end - start));
+        at = end;
+    }
+    return arguments;
+}
+
 ChildResult RunChild(std::string_view program, std::string_view tail, const ChildOptions& options) {
+    return RunChild(program, SplitCommandTail(tail), options);
+}
+
+ChildResult RunChild(std::string_view program, std::vector<std::string> arguments,
+                     const ChildOptions& options) {
     ChildResult result;
     detail::Location location;
     if (Error error = detail::Locate(program, &location)) {
@@ -152,7 +157,6 @@ ChildResult RunChild(std::string_view program, std::string_view tail, const Chil
     detail::UniqueFd directory;
     detail::OpenCurrentDirectory(GetCurrentDrive(), &directory);
 
-    std::vector<std::string> arguments = SplitTail(tail);
     std::vector<char*> argv;
     argv.push_back(location.host.data());
     for (std::string& argument : arguments) argv.push_back(argument.data());

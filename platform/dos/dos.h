@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dos {
 
@@ -277,6 +278,9 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 // A variable of the DOS environment: "" when unset or set to "". PATH in DOS form; COMSPEC,
 // when the host does not set it, is the DOS path of our command interpreter.
 std::string GetEnvironment(std::string_view name);
+// The DOS directory (ending in a backslash) of the running program's own executable; "" when no
+// drive holds it.
+std::string OwnProgramDirectory();
 
 struct DosVersion {
     int major = 6;
@@ -315,9 +319,16 @@ struct ChildResult {
     uint16_t exitWord = 0;  // low byte exit status; high byte 0 normal, 1 interrupt, 2 signal
 };
 
+// A DOS command tail split into arguments at blanks and tabs.
+std::vector<std::string> SplitCommandTail(std::string_view tail);
+
 // Runs a program (a DOS path) with a DOS command tail split into arguments at blanks, in the
 // current directory, and waits for it.
 ChildResult RunChild(std::string_view program, std::string_view tail,
+                     const ChildOptions& options = {});
+// The same with the arguments given one by one: each reaches the child whole, blanks and all
+// (a DOS path through Z: may hold blanks).
+ChildResult RunChild(std::string_view program, std::vector<std::string> arguments,
                      const ChildOptions& options = {});
 
 // ---- Random numbers ------------------------------------------------------------------------

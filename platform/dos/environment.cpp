@@ -36,12 +36,19 @@ std::string DosPathList(std::string_view hostList) {
     return list;
 }
 
-std::string DefaultComspec() {
+// The host directory of the running executable, ending in "/"; "" when it cannot be read.
+std::string OwnHostDirectory() {
     char self[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return "";
     std::string directory(self, static_cast<size_t>(length));
     directory.erase(directory.rfind('/') + 1);
+    return directory;
+}
+
+std::string DefaultComspec() {
+    std::string directory = OwnHostDirectory();
+    if (directory.empty()) return "";
     const std::string candidates[] = {directory + "COMMAND.COM", directory + "../bin/COMMAND.COM"};
     for (const std::string& candidate : candidates) {
         struct stat st;
@@ -51,6 +58,15 @@ std::string DefaultComspec() {
 }
 
 }  // namespace
+
+std::string OwnProgramDirectory() {
+    std::string directory = OwnHostDirectory();
+    if (directory.empty()) return "";
+    std::string dosPath = DosPathOf(directory);
+    if (dosPath.empty()) return "";
+    if (dosPath.back() != '\\') dosPath += '\\';
+    return dosPath;
+}
 
 std::string GetEnvironment(std::string_view name) {
     std::string key(name);

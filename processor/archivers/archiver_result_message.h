@@ -19,8 +19,11 @@ enum ToolIndex : int {
 enum class ResultKind { kExecError, kExitCode };
 
 // The message number for the result, 0 when no row matches (the catalogue then shows its
-// "Unknown (or Unhandled) Error!" text). Built for the program launch's children (4 to 6):
-// an exit code gives 208, 209 or 210 and a start failure 211, 212 or 213, whatever the code.
+// "Unknown (or Unhandled) Error!" text). The program launch's children (4 to 6) have one
+// message per kind whatever the code: an exit code gives 208, 209 or 210 and a start failure
+// 211, 212 or 213. The archivers (0 to 3) have a row of exit codes each and share one row of
+// start failures (DOS errors and the child runner's -1 to -5). An exit code is the whole exit
+// word, so a child ended by Ctrl-C or a signal (high byte set) matches no archiver row.
 unsigned ArchiverResultMessage(int toolIndex, ResultKind kind, int code);
 
 }  // namespace archivers

@@ -1,6 +1,8 @@
 // The command-processor switch, the direct runner and the command line rules.
 #include "processor/core/child_runner.h"
 
+#include <utility>
+
 #include "processor/core/swapping_runner.h"
 
 namespace core {
@@ -33,11 +35,13 @@ void RunChild(RunContext& context, const ChildCommand& command, bool useCommandP
         context.childExitCode = 0;
         return;
     }
+    std::vector<std::string> arguments =
+        child.arguments.empty() ? dos::SplitCommandTail(child.parameters) : child.arguments;
     if (swapped) {
-        RunSwapped(context, child.program, child.parameters, output);
+        RunSwapped(context, child.program, std::move(arguments), output);
         return;
     }
-    dos::ChildResult result = dos::RunChild(child.program, child.parameters, output);
+    dos::ChildResult result = dos::RunChild(child.program, std::move(arguments), output);
     context.childErrorCode = static_cast<int16_t>(result.startError);
     context.childExitCode = result.exitWord;
 }

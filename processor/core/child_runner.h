@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/settings/settings_codes.h"
 #include "platform/dos/dos.h"
@@ -37,10 +38,14 @@ inline constexpr size_t kMaxCommandLine = 255;
 inline constexpr int16_t kRunnerNoSwapPlace = -5;
 
 // A child's command: the program (a DOS path, found as written) and the parameter text that
-// follows it, its leading blank included (empty when there is none).
+// follows it, its leading blank included (empty when there is none). The child gets the
+// parameter text split at blanks, unless `arguments` holds its arguments one by one: the
+// parameter text is then only how the command line reads (shown and measured), and an
+// argument with a blank in it (a path through Z:) is never split.
 struct ChildCommand {
     std::string program;
     std::string parameters;
+    std::vector<std::string> arguments = {};
 
     // A command line as a user writes it, split at its first blank.
     static ChildCommand FromLine(std::string_view line);

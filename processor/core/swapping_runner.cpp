@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "processor/core/child_runner.h"
 #include "processor/core/run_files.h"
@@ -74,7 +75,7 @@ SwapPlace ChooseSwapPlace(const settings::GlobalSettings& global, std::optional<
     return SwapPlace::kSwapFile;
 }
 
-void RunSwapped(RunContext& context, std::string_view program, std::string_view tail,
+void RunSwapped(RunContext& context, std::string_view program, std::vector<std::string> arguments,
                 const dos::ChildOptions& output) {
     ProcessorImage image = ProcessorImage::Take();
     std::string bytes = image.Bytes();
@@ -85,7 +86,7 @@ void RunSwapped(RunContext& context, std::string_view program, std::string_view 
         context.childExitCode = 0;
         return;
     }
-    dos::ChildResult result = dos::RunChild(program, tail, output);
+    dos::ChildResult result = dos::RunChild(program, std::move(arguments), output);
     image.PutBack();
     RemoveRunFile(context.swapFilePath);
     context.swapFilePath.clear();

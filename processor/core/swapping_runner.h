@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "common/settings/global_settings.h"
 #include "platform/dos/dos.h"
@@ -41,9 +42,9 @@ enum class SwapPlace { kEms, kXms, kSwapFile };
 SwapPlace ChooseSwapPlace(const settings::GlobalSettings& global, std::optional<uint32_t> emsFree,
                           std::optional<uint32_t> xmsFree, size_t imageSize);
 
-// Runs `program` with the DOS command tail `tail` with the processor swapped out and stores
-// childErrorCode (-5 when no place can be had) and childExitCode.
-void RunSwapped(RunContext& context, std::string_view program, std::string_view tail,
+// Runs `program` with `arguments` with the processor swapped out and stores childErrorCode
+// (-5 when no place can be had) and childExitCode.
+void RunSwapped(RunContext& context, std::string_view program, std::vector<std::string> arguments,
                 const dos::ChildOptions& output);
 
 }  // namespace core
