@@ -128,7 +128,7 @@ void Interpreter::Dir(std::string_view args, OutputSink& out) {
     std::string directory, pattern, full;
     ResolveTarget(parameters.empty() ? "" : parameters[0], &directory, &pattern);
     if (dos::Error error = dos::FullPath(directory, &full)) {
-        return Fail(error == dos::kErrInvalidDrive ? "Invalid drive specification" : "Invalid directory");
+        return Fail(error == dos::kErrInvalidDrive ? "Invalid drive" : "Invalid directory");
     }
 
     std::vector<dos::FindData> entries;

@@ -86,7 +86,7 @@ bool Interpreter::ChangeDrive(std::string_view command) {
         return false;
     }
     if (dos::SetCurrentDrive(dos::AsciiUpper(command[0])) != dos::kOk) {
-        Fail("Invalid drive specification");
+        Fail("Invalid drive");
     }
     return true;
 }
@@ -113,7 +113,7 @@ void Interpreter::ChangeDirectory(std::string_view args, OutputSink& out) {
     if (target.empty() || (target.size() == 2 && target[1] == ':')) {
         std::string directory;
         if (dos::GetCurrentDirectory(target.empty() ? 0 : target[0], &directory) != dos::kOk) {
-            Fail("Invalid drive specification");
+            Fail("Invalid drive");
             return;
         }
         out.WriteLine(directory);
@@ -121,7 +121,7 @@ void Interpreter::ChangeDirectory(std::string_view args, OutputSink& out) {
     }
     dos::Error error = dos::ChangeDirectory(target);
     if (error == dos::kErrInvalidDrive) {
-        Fail("Invalid drive specification");
+        Fail("Invalid drive");
     } else if (error != dos::kOk) {
         Fail("Invalid directory");
     }

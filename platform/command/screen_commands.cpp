@@ -52,7 +52,7 @@ void Interpreter::Volume(std::string_view args, OutputSink& out) {
     if (!target.empty()) {
         std::string full;
         if (target.size() != 2 || target[1] != ':' || dos::FullPath(target, &full) != dos::kOk) {
-            Fail("Invalid drive specification");
+            Fail("Invalid drive");
             return;
         }
         drive = full[0];

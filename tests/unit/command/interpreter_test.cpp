@@ -281,8 +281,8 @@ TEST_F(CommandInterpreter, DirectoryAndDriveCommands) {
         {"CD", 0, "C:\\\r\n", ""},
         {"CD D:", 0, "D:\\\r\n", ""},
         {"CD \\NOWHERE", 1, "", "Invalid directory\r\n"},
-        {"CHDIR Q:\\", 1, "", "Invalid drive specification\r\n"},
-        {"Q:", 1, "", "Invalid drive specification\r\n"},
+        {"CHDIR Q:\\", 1, "", "Invalid drive\r\n"},
+        {"Q:", 1, "", "Invalid drive\r\n"},
     };
     for (const Case& c : cases) {
         Outcome outcome = Run({"/C", c.line});
@@ -387,7 +387,7 @@ TEST_F(CommandInterpreter, BatchFilesSeeDosBehaviour) {
          "kept\r\n", bad, 3},
         {"a missing label keeps ERRORLEVEL", {"PROBE 2 >NUL", "GOTO NOWHERE"}, "", "", "", "Label not found\r\n", 2},
         {"a failure alone ends with 1", {"NOPE", "IF ERRORLEVEL 1 ECHO set"}, "", "", "", bad, 1},
-        {"a drive that is not mapped", {"Q:"}, "", "", "", "Invalid drive specification\r\n", 1},
+        {"a drive that is not mapped", {"Q:"}, "", "", "", "Invalid drive\r\n", 1},
         // Internal commands and DOS external commands never run host tools.
         {"MKDIR is internal", {"MKDIR M", "IF EXIST M\\NUL ECHO made"}, "", "", "made\r\n", "", 0},
         {"FIND and SORT are not host tools", {"FIND x", "SORT"}, "", "", "", bad + bad, 1},
