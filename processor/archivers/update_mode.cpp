@@ -7,8 +7,12 @@
 // - With the internal engine, the new-file list is made in the program parent directory (the
 //   tree that is compressed), also when the compressed-file directory lies elsewhere: listing
 //   another tree would take every member for deleted.
-// - An extraction that skipped members leaves a note; while it stands nothing is deleted,
-//   since those members exist nowhere else.
+// - An extraction that skipped members, or one the user went on with after an archiver
+//   error, leaves a note; while it stands nothing is deleted, since members missing from disk
+//   may exist nowhere else.
+// - PKUNZIP's old-file list takes the selection lists this launch's extraction used, as the
+//   signal file names them: settings changed since would take members never extracted for
+//   deleted ones.
 #include "processor/archivers/update_mode.h"
 
 #include <string>
@@ -16,8 +20,12 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/text_lines.h"
+#include "processor/archivers/command_lines.h"
 #include "processor/archivers/list_files.h"
+#include "processor/archivers/required_archiver.h"
+#include "processor/archivers/run_archiver.h"
 #include "processor/core/directories.h"
+#include "processor/core/message_catalogue.h"
 #include "processor/core/run_files.h"
 #include "processor/core/runtime_failure.h"
 #include "processor/core/signal_file.h"
@@ -71,28 +79,61 @@ std::string ReadListText(const std::string& path) {
 
 void RemoveList(const std::string& path) { core::RemoveRunFile(path); }
 
-void MakeLists(core::RunContext& context) {
+constexpr std::string_view kCheckingStatus = "Checking for deleted files.  Do NOT interrupt!";
+
+// PKUNZIP lists the archive's members in the compressed-file directory, limited by the
+// selection lists the extraction used (as this launch's signal file names them, not as the
+// settings read now would draw them); PKZIP lists the tree it would add in the program parent
+// directory.
+void ListWithPkzip(core::RunContext& context, const std::string& oldPath, const std::string& newPath) {
+    std::string& zipPath = context.globalSettings.zipPath;
+    const int cleanup = CompressCleanupKind(context);
+    const Selection extracted{context.extractionListPath, context.exclusionListPath};
+    const std::string pkunzip = RequireArchiver(context, "PKUNZIP.EXE", zipPath, core::kMsgPkunzipNotFound, cleanup);
+    RunArchiver(context, PkunzipNameList(pkunzip, context.archivePath, oldPath, extracted),
+                {Operation::kDecompress, ToolKind::kPkzipFamily, false, kCheckingStatus, cleanup, false});
+    const std::string pkzip = RequireArchiver(context, "PKZIP.EXE", zipPath, core::kMsgPkzipNotFound, cleanup);
+    dos::SetAttributes(context.archivePath + ".ZIP", 0);
+    core::ChangeToParentDirectory(context);
+    RunArchiver(context, PkzipNameList(pkzip, context.archivePath, newPath),
+                {Operation::kCompress, ToolKind::kPkzipFamily, false, kCheckingStatus, cleanup, false});
+}
+
+// The old-file and new-file lists of the compression type. Lists a run before this one left
+// behind (it failed half way) are removed first, so that only this run's lists are compared.
+void MakeLists(core::RunContext& context, const std::string& oldPath, const std::string& newPath,
+               const std::string& deletedPath) {
+    for (const std::string* path : {&oldPath, &newPath, &deletedPath}) RemoveList(*path);
     core::ChangeToCompressedFileDirectory(context);
     switch (context.programSettings.compressionType) {
         case settings::CompressionType::kIntZip:
-            textui::PrepareChildScreen("Checking for deleted files.  Do NOT interrupt!");
+            textui::PrepareChildScreen(kCheckingStatus);
             dos::SetAttributes(context.archivePath + ".ZIP", 0);
             intzip::IntZipListArchive(context);
             core::ChangeToParentDirectory(context);
             intzip::IntZipListDirectory(context);
             break;
         default:
-            // PKUNZIP and PKZIP write the two lists with their "-@" switches.
+            ListWithPkzip(context, oldPath, newPath);
             break;
     }
     core::ChangeToParentDirectory(context);
 }
 
+// PKZIP deletes the members the deleted-file list names; an empty list deletes nothing.
+void DeleteWithPkzip(core::RunContext& context, const std::string& deletedPath, bool anyDeleted) {
+    if (!anyDeleted) return;
+    const int cleanup = CompressCleanupKind(context);
+    const std::string pkzip = RequireArchiver(context, "PKZIP.EXE", context.globalSettings.zipPath,
+                                              core::kMsgPkzipNotFound, cleanup);
+    RunArchiver(context, PkzipDelete(pkzip, context.archivePath, deletedPath),
+                {Operation::kCompress, ToolKind::kPkzipFamily, false,
+                 "Deleting files from original .ZIP file.  Do NOT interrupt!", cleanup, false});
+}
+
 // The compare-and-delete step over the lists the list step left.
-void CompareAndDelete(core::RunContext& context) {
-    const std::string oldPath = context.programBase + ".OFL";
-    const std::string newPath = context.programBase + ".NFL";
-    const std::string deletedPath = context.programBase + ".DFL";
+void CompareAndDelete(core::RunContext& context, const std::string& oldPath, const std::string& newPath,
+                      const std::string& deletedPath) {
     const bool haveOld = core::FileExists(oldPath);
     const bool haveNew = core::FileExists(newPath);
     if (!haveOld || !haveNew) {
@@ -122,7 +163,7 @@ void CompareAndDelete(core::RunContext& context) {
             break;
         }
         default:
-            // PKZIP deletes the listed members with "-d @" when at least one line was written.
+            DeleteWithPkzip(context, deletedPath, !deleted.empty());
             break;
     }
     for (const std::string* path : {&oldPath, &newPath, &deletedPath}) RemoveList(*path);
@@ -181,8 +222,11 @@ void WriteSelectionLists(core::RunContext& context) {
 
 void RemoveDeletedMembers(core::RunContext& context) {
     if (SkippedMembersNoted(context)) return;
-    MakeLists(context);
-    CompareAndDelete(context);
+    const std::string oldPath = context.programBase + ".OFL";
+    const std::string newPath = context.programBase + ".NFL";
+    const std::string deletedPath = context.programBase + ".DFL";
+    MakeLists(context, oldPath, newPath, deletedPath);
+    CompareAndDelete(context, oldPath, newPath, deletedPath);
 }
 
 void NoteSkippedMembers(const core::RunContext& context) {

@@ -1,6 +1,7 @@
 // Asking the sequences' questions and acting on the answers.
 #include "processor/core/compression_questions.h"
 
+#include "processor/archivers/update_mode.h"
 #include "processor/core/run_end.h"
 #include "processor/core/run_files.h"
 
@@ -21,7 +22,11 @@ textui::PromptFacts PromptFactsOf(const RunContext& context) {
 void ConfirmCompression(RunContext& context) {
     if (textui::QueryForCompression(PromptFactsOf(context))) return;
     const settings::ProgramSettings& program = context.programSettings;
-    if (program.updateOption && !program.floppy) RemoveRunFile(context.archivePath + ".ZIP");
+    const bool zipArchive = program.compressionType == settings::CompressionType::kZip ||
+                            program.compressionType == settings::CompressionType::kIntZip;
+    if (zipArchive && program.updateOption && !program.floppy && !archivers::SkippedMembersNoted(context)) {
+        RemoveRunFile(context.archivePath + ".ZIP");
+    }
     EndRun(context, false);
 }
 

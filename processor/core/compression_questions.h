@@ -1,8 +1,9 @@
 // The questions the compress and decompress sequences ask before they go on, and what
 // declining them does: the run ends normally (EndRun). Declining "Query For Compression" in
-// update mode with the archive on a hard disk first removes the archive (archive path +
-// ".ZIP"): update mode leaves it on disk after decompressing, and left alone it would be out of
-// date the next time the program is decompressed.
+// update mode with a ZIP archive (PKZIP or the internal engine) on a hard disk first removes
+// the archive (archive path + ".ZIP"): update mode leaves it on disk after decompressing, and
+// left alone it would be out of date the next time the program is decompressed. It stays while
+// the last extraction's skipped members are noted: they exist only in that archive.
 #pragma once
 
 #include "processor/core/run_context.h"

@@ -31,6 +31,7 @@ enum MessageNumber : uint8_t {
     kMsgPkzipNotFound = 44,
     kMsgProgramDirectoryMissing = 46,
     kMsgParentDirectoryMissing = 48,
+    kMsgUpdateNotSupported = 52,
     kMsgSignalFileMissing = 57,
     kMsgGlobalSettingsMissing = 58,
     kMsgFirstRuntimeError = 105,

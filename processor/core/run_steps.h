@@ -3,10 +3,9 @@
 // compressors. The sequences (sequences.h) call them in their fixed order; each either returns
 // to go on or ends the run itself (FailRun or EndRun).
 //
-// The multi-user steps are the coordination's (processor/coordination/coordination.h).
-// The first implementations of the others (run_steps_first.cpp) do the least the sequences
-// allow: nothing is decompressed and nothing is compressed. The order of the steps, every end
-// path and every signal line around them are already the real ones.
+// The multi-user steps are the coordination's (processor/coordination/coordination.h); the
+// decompression and the outside archivers' compressors are in processor/archivers, the
+// internal engine's compressor in processor/zip/driver.
 #pragma once
 
 #include "processor/core/run_context.h"
@@ -25,7 +24,5 @@ void CompressWithArj(RunContext& context);
 void CompressWithLha(RunContext& context);
 void CompressWithPkzip(RunContext& context);
 void CompressWithInternalZip(RunContext& context);
-// The alternate route for ARJ, LHA and PKZIP when UseCrush is on.
-void CompressWithCrush(RunContext& context);
 
 }  // namespace core

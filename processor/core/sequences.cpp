@@ -54,14 +54,16 @@ void CompressDispatch(RunContext& context) {
         case settings::CompressionType::kIntZip:
             CompressWithInternalZip(context);
             break;
+        // UseCrush names no compressor of its own: ARJ, LHA and PKZIP programs compress with
+        // their archiver as when it is off.
         case settings::CompressionType::kArj:
-            program.useCrush ? CompressWithCrush(context) : CompressWithArj(context);
+            CompressWithArj(context);
             break;
         case settings::CompressionType::kLha:
-            program.useCrush ? CompressWithCrush(context) : CompressWithLha(context);
+            CompressWithLha(context);
             break;
         case settings::CompressionType::kZip:
-            program.useCrush ? CompressWithCrush(context) : CompressWithPkzip(context);
+            CompressWithPkzip(context);
             break;
     }
     EndRun(context, false);

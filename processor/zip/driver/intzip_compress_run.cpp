@@ -2,10 +2,6 @@
 // question, update mode's removal of deleted members, the compress marker, the compress itself
 // with the refresh of changed members in update mode, and the integrity test the engine does
 // not offer.
-//
-// Decision of this module: declining the compress question in update mode removes the archive
-// (it would be out of date), except while the last extraction's skipped members are noted:
-// they exist only in that archive, so it stays.
 #include "platform/dos/dos.h"
 #include "processor/archivers/archive_files.h"
 #include "processor/archivers/update_mode.h"
@@ -22,13 +18,7 @@ namespace core {
 
 void CompressWithInternalZip(RunContext& context) {
     const settings::ProgramSettings& program = context.programSettings;
-    if (program.queryOption) {
-        if (!archivers::SkippedMembersNoted(context)) {
-            ConfirmCompression(context);
-        } else if (!textui::QueryForCompression(PromptFactsOf(context))) {
-            EndRun(context, false);
-        }
-    }
+    if (program.queryOption) ConfirmCompression(context);
     const std::string archive = context.archivePath + ".ZIP";
     const bool updating = program.updateOption && !program.floppy;
     if (updating && FileExists(archive)) archivers::RemoveDeletedMembers(context);
