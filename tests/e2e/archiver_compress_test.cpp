@@ -255,6 +255,8 @@ TEST_F(ArchiverCompressTest, CompressMarkerGoneOnEveryWayOut) {
          "Error #2 = \"Fatal Error\""},
         {"PKZIP compress fails", "CompressionType=ZIP\r\n", "", "m=7!", "", "ExitCodeError=ERROR\r\n",
          "Error #4 - 11 = \"Insufficient Memory\""},
+        // Found, but it cannot be started: a file that is not a program.
+        {"ARJ cannot be started", "CompressionType=ARJ\r\n", "", "", "", "ExecError=ERROR\r\n", "DOS has reported an error #"},
         {"PKUNZIP missing for the test", "CompressionType=ZIP\r\nTestArchiveIntegrity=YES\r\n", "", "",
          "PKUNZIP.EXE", "Error=ERROR\r\n", "PKUNZIP.EXE could not be found in any of the following areas:", true},
         {"test fails, no question", "CompressionType=ZIP\r\nTestArchiveIntegrity=YES\r\n", "", "t=11", "",
@@ -266,6 +268,7 @@ TEST_F(ArchiverCompressTest, CompressMarkerGoneOnEveryWayOut) {
         SCOPED_TRACE(c.name);
         UseSettings(c.program, "NetworkMultitasker=YES\r\n");
         if (!c.removedTool.empty()) fs::remove(Host("V/" + c.removedTool));
+        if (c.name == "ARJ cannot be started") varno_test::WriteHostFile(Host("V/ARJ.EXE"), "not a program");
         Launch([] {}, c.keys, c.fixtureExit);
         EXPECT_EQ(LeftInHome(), std::vector<std::string>{});
         EXPECT_EQ(SignalText().find("ERROR"), SignalText().rfind("ERROR"));  // one result line at most
@@ -280,7 +283,7 @@ TEST_F(ArchiverCompressTest, CompressMarkerGoneOnEveryWayOut) {
         // The next case starts from the loose program again, every archiver installed.
         for (const char* archive : {"APP/APP.ARJ", "APP/APP.LZH", "APP/APP.ZIP"}) fs::remove(Host(archive));
         for (const auto& [name, content] : kProgramFiles) Put(name, content);
-        if (!c.removedTool.empty()) InstallArchiver(c.removedTool);
+        for (const char* tool : {"ARJ.EXE", "LHA.EXE", "PKZIP.EXE", "PKUNZIP.EXE"}) InstallArchiver(tool);
         fs::remove(Host("V/APP.CSF"));
     }
 }
