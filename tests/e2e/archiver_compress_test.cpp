@@ -137,6 +137,20 @@ public:
         return lines;
     }
 
+    // A launch of a program kept in `archived` (a ZIP archive in the program directory, the
+    // archive kept on disk): the tree as extracted, then `program`'s changes.
+    void LaunchFromArchive(const Members& archived, const std::function<void()>& program) {
+        fs::remove_all(Host("APP"));
+        fs::create_directories(Host("APP"));
+        varno_test::WriteHostFile(App("APP.ZIP"), FixtureArchive(archived));
+        Launch([&] {
+            for (const auto& [name, content] : archived) Put(name, content);
+            program();
+        });
+    }
+
+    Members ArchivedNow() const { return ReadFixtureArchive(varno_test::ReadHostFile(App("APP.ZIP"))); }
+
     std::string SignalText() const { return varno_test::ReadHostFile(Host("V/S.VSF")); }
 
     // Files the run must not leave in the home directory.
@@ -328,17 +342,10 @@ TEST_F(ArchiverCompressTest, UpdateModeDeletesTheMembersOfDeletedFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseSettings("CompressionType=ZIP\r\nUpdateOption=YES\r\n", "");
-        fs::remove_all(Host("APP"));
-        fs::create_directories(Host("APP"));
-        varno_test::WriteHostFile(App("APP.ZIP"), FixtureArchive(archived));
-        // What the extraction left, then the program's changes.
-        Launch([&] {
-            for (const auto& [name, content] : archived) Put(name, content);
-            c.program(*this);
-        });
+        LaunchFromArchive(archived, [&] { c.program(*this); });
         EXPECT_EQ(Logged(), c.expectedRuns) << compress_.screenLog;
         EXPECT_FALSE(compress_.Shows(" Error! ")) << compress_.screenLog;
-        EXPECT_EQ(ReadFixtureArchive(varno_test::ReadHostFile(App("APP.ZIP"))), c.expectedArchive);
+        EXPECT_EQ(ArchivedNow(), c.expectedArchive);
         EXPECT_EQ(LeftInHome(), std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(Host("V/APP.SKM")));  // the new archive holds everything again
     }
@@ -350,17 +357,13 @@ TEST_F(ArchiverCompressTest, UpdateModeDeletesTheMembersOfDeletedFiles) {
 TEST_F(ArchiverCompressTest, OldFileListFollowsTheRecordedSelectionNotTheSettingsReadAgain) {
     const Members archived = {{"Prog.exe", "program image"}, {"README", "read me\n"}};
     UseSettings("CompressionType=ZIP\r\nUpdateOption=YES\r\n", "");
-    fs::remove_all(Host("APP"));
-    fs::create_directories(Host("APP"));
-    varno_test::WriteHostFile(App("APP.ZIP"), FixtureArchive(archived));
-    Launch([&] {
-        for (const auto& [name, content] : archived) Put(name, content);
+    LaunchFromArchive(archived, [&] {
         UseSettings("CompressionType=ZIP\r\nUpdateOption=YES\r\nSelectiveExtraction=YES\r\nExtractFile=Prog.exe\r\n",
                     "");
     });
     ASSERT_FALSE(Logged().empty());
     EXPECT_EQ(Logged()[0], "PKUNZIP.EXE\tC:\\APP\tC:\\APP\\APP.ZIP\t-@C:\\V\\APP.OFL") << compress_.screenLog;
-    EXPECT_EQ(ReadFixtureArchive(varno_test::ReadHostFile(App("APP.ZIP"))), archived);
+    EXPECT_EQ(ArchivedNow(), archived);
 }
 
 }  // namespace
