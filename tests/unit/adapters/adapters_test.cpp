@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "tests/support/archive_samples.h"
 #include "tests/support/child_process.h"
 #include "tests/support/host_files.h"
 #include "tests/support/temp_drive.h"
@@ -19,6 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using varno_test::LhaArchive;
+using varno_test::Pseudorandom;
 using varno_test::ReadHostFile;
 using varno_test::WriteHostFile;
 
@@ -45,15 +48,6 @@ std::string HostTool(const std::vector<std::string>& arguments, int* code = null
     varno_test::ChildResult result = varno_test::RunChild(arguments);
     if (code) *code = result.exitCode;
     return result.output;
-}
-
-std::string Pseudorandom(size_t size, unsigned seed) {
-    std::string data(size, '\0');
-    for (char& c : data) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 16);
-    }
-    return data;
 }
 
 // The program tree every test starts from, as host relative path -> content.
@@ -314,26 +308,6 @@ TEST_F(AdapterTest, ArjLaunchRoundTrip) {
 }
 
 // ---- LHA -----------------------------------------------------------------------------------
-
-// A stored (-lh0-) LHA archive with level-0 headers.
-std::string LhaArchive(const std::vector<std::pair<std::string, std::string>>& members) {
-    std::string archive;
-    for (const auto& [name, data] : members) {
-        uint16_t crc = 0;
-        for (unsigned char byte : data) {
-            crc ^= byte;
-            for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-        }
-        auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-        std::string header = "-lh0-" + le32(data.size()) + le32(data.size()) + le32(0x5a2c6000) +
-                             std::string{char(0x20), char(0), char(name.size())} + name +
-                             std::string{char(crc), char(crc >> 8)};
-        unsigned char sum = 0;
-        for (unsigned char byte : header) sum += byte;
-        archive += std::string{char(header.size()), char(sum)} + header + data;
-    }
-    return archive + std::string(1, '\0');
-}
 
 TEST_F(AdapterTest, LhaExtractsAndListsButCannotCompress) {
     AdapterRun compress = RunAdapter("LHA.EXE", "m /r2x1z2 C:\\ARC\\PROG.LZH *.*");
