@@ -3,7 +3,7 @@
 
 #include "platform/dos/dos.h"
 #include "processor/archivers/archive_files.h"
-#include "processor/archivers/find_archiver.h"
+#include "processor/archivers/required_archiver.h"
 #include "processor/archivers/run_archiver.h"
 #include "processor/archivers/subdirectory_creation.h"
 #include "processor/archivers/update_mode.h"
@@ -16,13 +16,6 @@
 
 namespace archivers {
 namespace {
-
-// Finds `tool` through its path setting or ends the run with its not-found message.
-void RequireArchiver(core::RunContext& context, const char* tool, std::string& pathSetting, unsigned message) {
-    if (!FindArchiver(tool, pathSetting, context.homeDirectory)) {
-        core::FailRun(context, message, 0, core::kCleanupDecompressMarker, core::kSignalError, false);
-    }
-}
 
 // After a recovered extraction: the archive stays, read-only, and the user is told why.
 void KeepAfterRecovery(core::RunContext& context, const std::string& archive, bool zip) {
@@ -42,7 +35,8 @@ void ExtractWhole(core::RunContext& context, ToolKind tool) {
     const bool arj = tool == ToolKind::kArj;
     settings::GlobalSettings& global = context.globalSettings;
     std::string& path = arj ? global.arjPath : global.lhaPath;
-    RequireArchiver(context, arj ? "ARJ.EXE" : "LHA.EXE", path, arj ? core::kMsgArjNotFound : core::kMsgLhaNotFound);
+    RequireArchiver(context, arj ? "ARJ.EXE" : "LHA.EXE", path, arj ? core::kMsgArjNotFound : core::kMsgLhaNotFound,
+                    core::kCleanupDecompressMarker);
     const ArchiverCommand command = arj ? ArjExtract(path, context.archivePath) : LhaExtract(path, context.archivePath);
     core::ChangeToParentDirectory(context);
     const std::string archive = ArchiveFileOf(context);
@@ -78,14 +72,14 @@ void ExtractWithLha(core::RunContext& context) { ExtractWhole(context, ToolKind:
 void ExtractWithPkunzip(core::RunContext& context) {
     const settings::ProgramSettings& program = context.programSettings;
     settings::GlobalSettings& global = context.globalSettings;
-    RequireArchiver(context, "PKUNZIP.EXE", global.zipPath, core::kMsgPkunzipNotFound);
+    RequireArchiver(context, "PKUNZIP.EXE", global.zipPath, core::kMsgPkunzipNotFound, core::kCleanupDecompressMarker);
     if (global.manualSubdirectoryCreationUnderOS2 && dos::GetDosVersion().major >= 10) {
         CreateSubdirectoriesFirst(context);
     }
     if (program.selectiveExtraction || program.selectiveExclusion) {
         // The compress run of a selective program needs PKZIP: better to find out now.
         std::string pkzipPath = global.zipPath;
-        RequireArchiver(context, "PKZIP.EXE", pkzipPath, core::kMsgPkzipNotFound);
+        RequireArchiver(context, "PKZIP.EXE", pkzipPath, core::kMsgPkzipNotFound, core::kCleanupDecompressMarker);
     }
     const Selection selection = DecompressSelection(context);
     const bool sorted = global.sortedExtraction && !program.floppy;

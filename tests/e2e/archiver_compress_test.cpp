@@ -120,6 +120,7 @@ public:
         for (const char* name : {"V/S.VSF", "V/I.IID"}) varno_test::WriteHostFile(Host(name), "");
         decompress_ = Run("DECOMPRESS", {});
         ASSERT_EQ(decompress_.exitCode, 0) << decompress_.screenLog;
+        ASSERT_FALSE(decompress_.Shows(" Error! ")) << decompress_.screenLog;
         program();
         fs::remove(log_);
         EnvironmentChanges environment;
@@ -137,16 +138,13 @@ public:
         return lines;
     }
 
-    // A launch of a program kept in `archived` (a ZIP archive in the program directory, the
-    // archive kept on disk): the tree as extracted, then `program`'s changes.
+    // A launch of a program kept in `archived` (a ZIP archive in the program directory, kept
+    // on disk after extraction in update mode), with `program`'s changes to the tree.
     void LaunchFromArchive(const Members& archived, const std::function<void()>& program) {
         fs::remove_all(Host("APP"));
         fs::create_directories(Host("APP"));
         varno_test::WriteHostFile(App("APP.ZIP"), FixtureArchive(archived));
-        Launch([&] {
-            for (const auto& [name, content] : archived) Put(name, content);
-            program();
-        });
+        Launch(program);
     }
 
     Members ArchivedNow() const { return ReadFixtureArchive(varno_test::ReadHostFile(App("APP.ZIP"))); }
@@ -352,18 +350,39 @@ TEST_F(ArchiverCompressTest, UpdateModeDeletesTheMembersOfDeletedFiles) {
 }
 
 // The old-file list is limited by the selection lists the launch's extraction used, as the
-// signal file names them, not by the settings as they read now: an administrator who turns
-// selective extraction on meanwhile must not make every other member look deleted.
+// signal file names them, not by the settings as they read now: an administrator who changes
+// the selection meanwhile must not make members that were never extracted look deleted.
 TEST_F(ArchiverCompressTest, OldFileListFollowsTheRecordedSelectionNotTheSettingsReadAgain) {
     const Members archived = {{"Prog.exe", "program image"}, {"README", "read me\n"}};
-    UseSettings("CompressionType=ZIP\r\nUpdateOption=YES\r\n", "");
-    LaunchFromArchive(archived, [&] {
-        UseSettings("CompressionType=ZIP\r\nUpdateOption=YES\r\nSelectiveExtraction=YES\r\nExtractFile=Prog.exe\r\n",
-                    "");
-    });
-    ASSERT_FALSE(Logged().empty());
-    EXPECT_EQ(Logged()[0], "PKUNZIP.EXE\tC:\\APP\tC:\\APP\\APP.ZIP\t-@C:\\V\\APP.OFL") << compress_.screenLog;
-    EXPECT_EQ(ArchivedNow(), archived);
+    const std::string update = "CompressionType=ZIP\r\nUpdateOption=YES\r\n";
+    const std::string selective = update + "SelectiveExtraction=YES\r\nExtractFile=Prog.exe\r\n";
+    const std::string oldList = "PKUNZIP.EXE\tC:\\APP\tC:\\APP\\APP.ZIP\t-@C:\\V\\APP.OFL";
+    struct Case {
+        std::string name;
+        std::string atDecompression;
+        std::string atCompression;
+        bool listLimited;
+    };
+    const Case cases[] = {
+        {"selection turned on meanwhile", update, selective, false},
+        {"selection turned off meanwhile", selective, update, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseSettings(c.atDecompression, "");
+        LaunchFromArchive(archived, [&] { UseSettings(c.atCompression, ""); });
+        ASSERT_FALSE(Logged().empty()) << compress_.screenLog;
+        const std::string listRun = Logged()[0];
+        EXPECT_EQ(listRun.substr(0, oldList.size()), oldList);
+        if (c.listLimited) {
+            EXPECT_EQ(listRun.substr(oldList.size(), 7), "\t@C:\\V\\") << listRun;
+            EXPECT_EQ(listRun.substr(listRun.size() - 4), ".SXF") << listRun;
+        } else {
+            EXPECT_EQ(listRun, oldList);
+        }
+        EXPECT_FALSE(compress_.Shows(" Error! ")) << compress_.screenLog;
+        EXPECT_EQ(ArchivedNow(), archived);
+    }
 }
 
 }  // namespace
