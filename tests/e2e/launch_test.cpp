@@ -347,6 +347,22 @@ TEST_F(LaunchTest, ProgramPathWithBlanksIsNeverSplit) {
     }
 }
 
+TEST_F(LaunchTest, ProcessorHoldsItsInstanceFileLockedWhileItRuns) {
+    // The program looks for a lock on the instance file among the host's locks.
+    WriteHostFile(Host("V/I.IID"), "");
+    const std::string seen = scratch_ + "/lock.txt";
+    WriteHostFile(Host("APP/GO.EXE"), "#!/bin/sh\ninode=$(stat -c %i " + Host("V/I.IID") +
+                                          ")\nif grep -q \":$inode \" /proc/locks; then echo locked; else echo unlocked; "
+                                          "fi > " + seen + "\n");
+    fs::permissions(Host("APP/GO.EXE"), fs::perms::owner_all);
+    Settings({});
+    ProcessorRun run = varno_test::RunVarnoProcessor({"DECOMPRESS", "C:\\V\\", "GO.VPF", "S.VSF", "I.IID"}, {},
+                                                     scratch_);
+    EXPECT_EQ(run.exitCode, 0) << run.screenLog;
+    EXPECT_EQ(ReadHostFile(seen), "locked\n");
+    EXPECT_FALSE(fs::exists(Host("V/I.IID"))) << "removed at the end";
+}
+
 TEST_F(LaunchTest, ResidentProgramCommandSetsTheProgramsEnvironment) {
     Probe("APP/GO.EXE");
     Settings({"TSRPreProgramCommand=SET PROBE_MODE=FAST"});
