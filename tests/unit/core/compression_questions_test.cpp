@@ -47,12 +47,18 @@ TEST(CompressionQuestions, DecliningInUpdateModeRemovesTheStaleArchive) {
         bool onFloppy;
         Key answer;
         bool removed;
+        settings::CompressionType type = settings::CompressionType::kZip;
     } cases[] = {
         {"declined in update mode", true, false, Key{KeyKind::kCharacter, 'n'}, true},
         {"Esc in update mode", true, false, Key{KeyKind::kEsc}, true},
+        {"declined in update mode, internal ZIP", true, false, Key{KeyKind::kCharacter, 'n'}, true,
+         settings::CompressionType::kIntZip},
         {"declined without update mode", false, false, Key{KeyKind::kCharacter, 'n'}, false},
         {"declined with the archive on a floppy", true, true, Key{KeyKind::kCharacter, 'n'}, false},
         {"accepted in update mode", true, false, Key{KeyKind::kCharacter, 'y'}, false},
+        // An ARJ program's archive is no .ZIP file: a .ZIP of the same name is not its own.
+        {"declined in update mode, ARJ", true, false, Key{KeyKind::kCharacter, 'n'}, false,
+         settings::CompressionType::kArj},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,6 +72,7 @@ TEST(CompressionQuestions, DecliningInUpdateModeRemovesTheStaleArchive) {
         context.archivePath = "C:\\ARC\\WP";
         context.programSettings.updateOption = c.updateOption;
         context.programSettings.floppy = c.onFloppy;
+        context.programSettings.compressionType = c.type;
         core_test::RunEnd end = core_test::RunUntilEnded([&] { ConfirmCompression(context); }, {c.answer});
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_EQ(!std::filesystem::exists(archive), c.removed);
