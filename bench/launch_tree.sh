@@ -30,7 +30,8 @@ cp -r "$TREE/." "$drive/PROG/"
 printf '#!/bin/sh\nexit 0\n' > "$drive/PROG/PROG.EXE"
 chmod 755 "$drive/PROG/PROG.EXE"
 cp -r "$drive/PROG/." "$WORK/peer/tree/"
-printf 'INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=NO\r\n' > "$drive/V/VARNOWIN.INI"
+# Emptied subdirectories are removed after compressing, as "zip -m" removes them.
+printf 'INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=NO\r\nSubdirectoryDeletion=YES\r\n' > "$drive/V/VARNOWIN.INI"
 printf '%s\r\n' "Varno Professional For Windows - Varno Information File" "VIFVersion=2.02" \
     "ProgramDrive=C:" "ProgramDirectory=\\PROG" "ProgramName=PROG.EXE" "ApplicationType=DOS" \
     "UseCommandProcessorForProgram=NO" "ProgramSwap=NO" \
