@@ -12,27 +12,31 @@ namespace {
 
 int g_wakePipe[2] = {-1, -1};
 
-void OnResize(int) {
+void OnResize(int) { WakeForRedraw(); }
+
+int Install() {
+    if (pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    struct sigaction current {};
+    if (sigaction(SIGWINCH, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction action {};
+        action.sa_handler = OnResize;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGWINCH, &action, nullptr);
+    }
+    return g_wakePipe[0];
+}
+
+}  // namespace
+
+void WakeForRedraw() {
+    if (g_wakePipe[1] < 0) return;
     int savedErrno = errno;
     char byte = 1;
     ssize_t ignored = write(g_wakePipe[1], &byte, 1);  // a full pipe already says enough
     (void)ignored;
     errno = savedErrno;
 }
-
-int Install() {
-    struct sigaction current {};
-    if (sigaction(SIGWINCH, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return -1;
-    if (pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
-    struct sigaction action {};
-    action.sa_handler = OnResize;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    if (sigaction(SIGWINCH, &action, nullptr) != 0) return -1;
-    return g_wakePipe[0];
-}
-
-}  // namespace
 
 int ResizeWakeDescriptor() {
     static const int descriptor = Install();

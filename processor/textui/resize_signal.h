@@ -10,11 +10,16 @@
 
 namespace textui {
 
-// Installs the handler once. Returns the descriptor that becomes readable after a resize,
-// -1 when there is none (no pipe, or the signal belongs to someone else).
+// Makes the pipe and installs the handler, once. Returns the descriptor that becomes readable
+// after a resize or WakeForRedraw, -1 when no pipe could be made.
 int ResizeWakeDescriptor();
 
-// True when the terminal was resized since the last call; empties the pipe.
+// Async-signal-safe. Wakes a waiting reader to draw the screen again, as a resize does (for a
+// handler that took the terminal back after the processor was stopped).
+void WakeForRedraw();
+
+// True when the terminal was resized (or WakeForRedraw was called) since the last call;
+// empties the pipe.
 bool TakeResize();
 
 }  // namespace textui

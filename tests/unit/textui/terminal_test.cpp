@@ -188,6 +188,21 @@ TEST_F(TerminalTest, TerminationSignalRestoresTheTerminal) {
     pane_.ExpectTerminalRestored(kQuestion);
 }
 
+TEST_F(TerminalTest, StoppedAndContinuedBoxIsDrawnAgainWithoutAKey) {
+    Start(std::string("--pid-file ") + pane_.Directory() + "/pid box ' Question ' '" + kQuestion + "' 2");
+    if (!pane_.WaitFor(kQuestion)) return;
+    pid_t pid = std::stoi(ReadHostFile(pane_.Directory() + "/pid"));
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    for (int i = 0; i < 100 && pane_.Screen().find(kQuestion) != std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(pane_.Screen().find(kQuestion), std::string::npos) << "the terminal is given back while stopped";
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    if (!pane_.WaitFor(kQuestion)) return;
+    pane_.Keys({"n"});
+    EXPECT_EQ(pane_.ExitCode(), 2);
+}
+
 TEST_F(TerminalTest, BoxDrawnFromASignalHandler) {
     Start("signal 'Drawn inside the handler.'");
     if (!pane_.WaitFor("Drawn inside the handler.")) return;
