@@ -84,11 +84,10 @@ private:
 void DrawNotice(Output& out, const Viewport& view) {
     out.MoveTo(1, view.terminalRows);
     out.SetAttribute(kAttrOutput);
-    int width = std::min(view.terminalColumns, kScreenColumns);
-    for (int column = 0; column < width; ++column) {
-        char character = column < static_cast<int>(sizeof kSmallTerminalNotice - 1) ? kSmallTerminalNotice[column] : ' ';
-        out.Add(&character, 1);
-    }
+    const int width = std::min(view.terminalColumns, kScreenColumns);
+    const int textLength = std::min(width, static_cast<int>(sizeof kSmallTerminalNotice - 1));
+    out.Add(kSmallTerminalNotice, static_cast<size_t>(textLength));
+    for (int column = textLength; column < width; ++column) out.Add(" ", 1);
 }
 
 }  // namespace
