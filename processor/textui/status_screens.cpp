@@ -10,6 +10,7 @@
 
 #include "processor/textui/console.h"
 #include "processor/textui/decimal.h"
+#include "processor/textui/host_text.h"
 #include "processor/textui/textui.h"
 #include "processor/textui/window_kit.h"
 
@@ -50,7 +51,9 @@ void FillBackground() { Screen().Fill(kFullScreen, kGlyphLightShade, kAttrNormal
 Rect DrawStatusBar(std::string_view status) {
     Window bar = CreateRawWindow(kStatusBar, kAttrTitleBar, true, kBoxColours);
     bar.Draw();
-    bar.WriteCentred(1, status.substr(0, static_cast<size_t>(kStatusBar.Width())), kAttrStatusText);
+    char shown[kScreenColumns];
+    const size_t length = ToScreenText(status, shown, static_cast<size_t>(kStatusBar.Width()));
+    bar.WriteCentred(1, std::string_view(shown, length), kAttrStatusText);
     return bar.Outer();
 }
 
