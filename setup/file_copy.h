@@ -10,6 +10,8 @@
 // is writable by its owner, as a file DOS creates is not read-only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace setup {

@@ -7,6 +7,7 @@
 // ADAPTERS folder and copied with the same display and rules as the others.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
