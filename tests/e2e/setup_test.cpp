@@ -9,8 +9,7 @@
 
 #include <filesystem>
 
-#include "tests/e2e/frontend_run.h"
-#include "tests/support/temp_drive.h"
+#include "tests/e2e/frontend_fixture.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ size_t Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-class SetupTest : public ::testing::Test {
+class SetupTest : public varno_test::DriveCTest {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(Host("WINDOWS/SYSTEM"));
@@ -57,13 +56,6 @@ protected:
         utimes(Host("SRC/README.1ST").c_str(), times);
     }
 
-    std::string Host(const std::string& relative) const { return drives_.Host('C') + "/" + relative; }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::create_directories(std::filesystem::path(Host(relative)).parent_path());
-        WriteHostFile(Host(relative), text);
-    }
-    std::string Read(const std::string& relative) const { return ReadHostFile(Host(relative)); }
-    bool Exists(const std::string& relative) const { return std::filesystem::exists(Host(relative)); }
     std::string MenuDirectory() const { return drives_.Root() + "/xdg/applications"; }
 
     // Runs SETUP.EXE with the about box closed, then `script`.
@@ -85,8 +77,6 @@ protected:
         for (std::string& answer : answers) script.push_back(std::move(answer));
         return script;
     }
-
-    varno_test::TempDrives drives_{"C"};
 };
 
 TEST_F(SetupTest, FreshInstallCopiesTheDistributionAndTheInstalledFrontEndStarts) {
@@ -150,6 +140,16 @@ TEST_F(SetupTest, RefusedDirectoryCreationKeepsTheInstallDialogOpen) {
     EXPECT_TRUE(run.Logged("result WINDIR CANCEL\nresult INSTALL CANCEL\n")) << run.log;
     EXPECT_FALSE(Exists("OTHER/VARNOPRC.EXE"));
     EXPECT_FALSE(run.Logged("dialog STATUS"));
+}
+
+TEST_F(SetupTest, APathLongerThanItsFieldIsRefusedNotCut) {
+    std::string tooLong = "C:\\" + std::string(130, 'A');
+    auto run = RunSetup(Install("C:\\SRC\\", tooLong, {}));
+    EXPECT_TRUE(run.Logged("box \"Error!\" exclamation OK \"The path " + tooLong +
+                           " is longer than the 128 characters this field holds.\"\nresult box OK\nresult INSTALL "
+                           "CANCEL"))
+        << run.log;
+    EXPECT_FALSE(run.Logged("Create it?"));
 }
 
 TEST_F(SetupTest, MissingWindowsDirectoriesKeepTheirDialogOpen) {
