@@ -1,7 +1,8 @@
 // Talking to Program Manager.
 //
 // The group succeeds only when Program Manager acknowledges the commands as carried out, so
-// a menu entry that could not be written is never reported as created.
+// a menu entry that could not be written is never reported as created. The item's path is
+// quoted in the command, so a ',' or ')' in the destination cannot end it early.
 #include "setup/program_group.h"
 
 #include <memory>
