@@ -5,8 +5,9 @@
 //   holds anything fails with 5, the current directory of its drive with 16, a drive's root
 //   with 5, a name that is not a directory with 3. Both work on the descriptor of the parent
 //   directory, opened beneath the drive's root; a new name DOS forbids is refused with 3.
-// - Free space is what statvfs gives an unprivileged user (f_bavail blocks of f_frsize bytes);
-//   the cluster size is f_frsize. A drive whose directory cannot be read is not ready (152).
+// - Free space is what statvfs gives an unprivileged user (f_bavail blocks of f_frsize bytes),
+//   of the drive's directory or of a directory in it (which may be a mount of its own); the
+//   cluster size is f_frsize. A drive whose directory cannot be read is not ready (152).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -79,6 +80,17 @@ Error RemoveDirectory(std::string_view path) {
 Error DiskFree(char drive, uint64_t* freeBytes) {
     struct statvfs facts;
     if (Error error = DriveStatistics(drive, &facts)) return error;
+    *freeBytes = static_cast<uint64_t>(facts.f_bavail) * facts.f_frsize;
+    return kOk;
+}
+
+Error DirectoryFree(std::string_view directory, uint64_t* freeBytes) {
+    std::string host;
+    if (Error error = HostPath(directory, Purpose::kRead, &host)) return error;
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+    struct statvfs facts;
+    if (statvfs(host.c_str(), &facts) != 0) return kErrDriveNotReady;
     *freeBytes = static_cast<uint64_t>(facts.f_bavail) * facts.f_frsize;
     return kOk;
 }

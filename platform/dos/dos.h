@@ -238,6 +238,9 @@ std::string DosPathOf(std::string_view hostPath);
 // Free bytes and bytes per cluster of a drive (0 = current), as the host reports them.
 Error DiskFree(char drive, uint64_t* freeBytes);
 Error ClusterSize(char drive, uint32_t* bytesPerCluster);
+// Free bytes of the host file system that holds an existing directory (a DOS path): a
+// directory can be a mount of its own inside its drive. 3 when it is not a directory.
+Error DirectoryFree(std::string_view directory, uint64_t* freeBytes);
 
 // ---- Find first / next ---------------------------------------------------------------------
 
