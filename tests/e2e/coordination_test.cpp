@@ -14,7 +14,8 @@
 
 #include "platform/dos/dos.h"
 #include "tests/e2e/processor_run.h"
-#include "tests/support/temp_drive.h"
+#include "tests/support/drive_files.h"
+#include "tests/support/settings_text.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ namespace fs = std::filesystem;
 using varno_test::EnvironmentChanges;
 using varno_test::ProcessorRun;
 
-constexpr char kIni[] =
-    "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=YES\r\nUseAtomicLockFiles=YES\r\n";
+const std::string kIni = varno_test::GlobalSettingsText({"NetworkMultitasker=YES", "UseAtomicLockFiles=YES"});
 constexpr char kBusyText[] = "This program is currently being ";
 constexpr char kUserNumberNotMade[] = "could not create the necessary user number";
 constexpr char kProgramNumberNotMade[] = "could not create the necessary program number";
@@ -33,7 +33,7 @@ std::string Hex2(int number) {
     return {kDigits[number >> 4], kDigits[number & 15]};
 }
 
-class CoordinationTest : public ::testing::Test {
+class CoordinationTest : public ::testing::Test, protected varno_test::DriveFiles {
 protected:
     void SetUp() override {
         fs::create_directories(Host("V"));
@@ -45,26 +45,17 @@ protected:
         fs::create_directories(scratch_);
     }
 
-    std::string Host(const std::string& relative) { return drives_.Host() + "/" + relative; }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(Host(relative), std::ios::binary) << text;
-    }
-    std::string Read(const std::string& relative) { return varno_test::ReadHostFile(Host(relative)); }
-
     // The program information file: a Windows program compressed as APP, with `extraLines`.
     void WriteProgram(const std::string& extraLines, const std::string& compressionType = "NONE") {
-        Write("V/W.VPF",
-              "Varno Professional For Windows - Varno Information File\r\nVIFVersion=2.02\r\n"
-              "ProgramDrive=C:\r\nProgramDirectory=\\APP\r\nProgramName=APP.EXE\r\n"
-              "ApplicationType=WINDOWS\r\nCompressedFileName=APP\r\nCompressionType=" +
-                  compressionType + "\r\n" + extraLines);
+        Write("V/W.VPF", varno_test::ProgramInformationText({"ProgramDrive=C:", "ProgramDirectory=\\APP",
+                                                             "ProgramName=APP.EXE", "ApplicationType=WINDOWS",
+                                                             "CompressedFileName=APP",
+                                                             "CompressionType=" + compressionType}) +
+                             extraLines);
     }
 
     // A read-only file of the home directory, as a processor leaves a number or marker file.
-    void Plant(const std::string& name) {
-        Write("V/" + name, "");
-        ASSERT_EQ(dos::SetAttributes("C:\\V\\" + name, dos::kAttrReadOnly), 0);
-    }
+    void Plant(const std::string& name) { WriteWithAttributes("V/" + name, "", dos::kAttrReadOnly); }
 
     // The files of the program's coordination in the home directory (APP.*), the decision
     // lock file left out.
@@ -91,7 +82,6 @@ protected:
     }
     std::string Signal(const std::string& launch) { return Read("V/" + launch + ".VSF"); }
 
-    varno_test::TempDrives drives_;
     std::string scratch_;
 };
 
@@ -137,9 +127,7 @@ TEST_F(CoordinationTest, TwoUsersTakeTheirOwnNumbersAndTheLastOneEndsThePrograms
     EXPECT_EQ(CoordinationFiles(), (std::set<std::string>{"APP.P00", "APP.P01", "APP.U00", "APP.U01"}));
     // Number files are made exclusively: empty and read-only.
     EXPECT_EQ(Read("V/APP.U01"), "");
-    uint8_t attributes = 0;
-    ASSERT_EQ(dos::GetAttributes("C:\\V\\APP.U01", &attributes), 0);
-    EXPECT_EQ(attributes & dos::kAttrReadOnly, dos::kAttrReadOnly);
+    EXPECT_EQ(Attributes("V/APP.U01"), dos::kAttrReadOnly);
 
     ProcessorRun first = Compress("A");
     EXPECT_EQ(first.exitCode, 0) << first.screenLog;
@@ -171,10 +159,8 @@ TEST_F(CoordinationTest, ProgramNumbersAreLimitedByConcurrentAccess) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.concurrentAccess) + " with " + std::to_string(c.taken) + " taken");
         for (const auto& entry : fs::directory_iterator(Host("V"))) {
-            if (entry.path().filename().string().rfind("APP.", 0) == 0) {
-                dos::SetAttributes("C:\\V\\" + entry.path().filename().string(), 0);
-                fs::remove(entry.path());
-            }
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("APP.", 0) == 0) Remove("V/" + name);
         }
         WriteProgram(std::string("ProgramConcurrentAccess=") + c.concurrentAccess + "\r\n");
         for (int number = 0; number < c.taken; ++number) Plant("APP.P" + Hex2(number));
@@ -212,8 +198,7 @@ TEST_F(CoordinationTest, LeftoversBlockAsTheyShould) {
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.Shows(kBusyText)) << run.screenLog;
         EXPECT_EQ(CoordinationFiles(), (std::set<std::string>{"APP.U00", c.marker}));
-        dos::SetAttributes(std::string("C:\\V\\") + c.marker, 0);
-        fs::remove(Host(std::string("V/") + c.marker));
+        Remove(std::string("V/") + c.marker);
     }
 }
 
