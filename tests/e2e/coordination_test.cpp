@@ -6,11 +6,16 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "platform/dos/dos.h"
 #include "tests/e2e/processor_run.h"
@@ -303,6 +308,176 @@ TEST_F(CoordinationTest, ExclusiveCreationRefusedByTheHomeDirectory) {
         EXPECT_EQ(Signal("L"), "Error=ERROR\r\n");
         EXPECT_TRUE(CoordinationFiles().empty());  // a user number taken is given back
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The busy refusals with a program the internal engine keeps compressed, large enough that its
+// decompression and compression take a while: a second user starts while the first is in the
+// middle of one. The first user's run is stopped (SIGSTOP) as soon as its marker exists, which
+// makes it as slow as the test needs, or killed there, as a processor that was cut off. Both
+// "being decompressed" refusals (12, 13) and both "being compressed" ones (7, 8) show the same
+// text; which one it is shows in the signal file and the files left.
+class BusyRefusalTest : public CoordinationTest {
+protected:
+    void SetUp() override {
+        CoordinationTest::SetUp();
+        WriteProgram("ProgramConcurrentAccess=2\r\n", "INTZIP");
+        Write("APP/DATA/LARGE.DAT", varno_test::PatternText(6 << 20, 5));
+        original_ = Tree("APP");
+        // The first launch finds no archive and compresses the loose tree.
+        ASSERT_EQ(Decompress("FIRST").exitCode, 0);
+        ProcessorRun first = Compress("FIRST");
+        ASSERT_FALSE(first.Shows(" Error! ")) << first.screenLog;
+        ASSERT_EQ(Archived(), original_);
+    }
+
+    // Starts a run of launch `launch` and, as soon as the home directory holds `present` and
+    // not `absent`, sends it `signal`. False when the run ended before.
+    bool StartAndSignalWhen(std::optional<varno_test::StartedProcessor>& run, const std::string& mode,
+                            const std::string& launch, const std::string& present, const std::string& absent,
+                            int signal) {
+        const std::string scratch = scratch_ + "/" + launch;
+        fs::create_directories(scratch);
+        run.emplace(varno_test::StartVarnoProcessor({mode, "C:\\V\\", "W.VPF", launch + ".VSF", ""}, {}, scratch));
+        while (!Exists("V/" + present) || (!absent.empty() && Exists("V/" + absent))) {
+            if (run->Ended()) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        kill(run->Pid(), signal);
+        return true;
+    }
+
+    // What the archive holds, as Info-ZIP's unzip extracts it.
+    varno_test::FileTree Archived() {
+        const std::string out = scratch_ + "/unzipped";
+        fs::remove_all(out);
+        varno_test::ChildResult unzip = varno_test::RunChild({"unzip", "-qq", Host("APP/APP.ZIP"), "-d", out});
+        EXPECT_EQ(unzip.exitCode, 0) << unzip.output << unzip.errors;
+        return varno_test::ReadFileTree(out);
+    }
+
+    varno_test::FileTree original_;
+};
+
+constexpr char kBeingDecompressed[] = "This program is currently being decompressed.";
+constexpr char kBeingCompressed[] = "This program is currently being compressed.";
+
+TEST_F(BusyRefusalTest, AUserStartingWhileTheProgramIsDecompressedIsRefused) {
+    struct Case {
+        const char* name;
+        int signal;                  // what the first user's decompression gets
+        const char* secondsSignal;   // the refused user's signal file
+    } cases[] = {
+        // 13 while waiting for its decision: the decompressing user holds the decision lock,
+        // so the second user is refused before it takes a number.
+        {"decompression under way", SIGSTOP, "Error=ERROR\r\n"},
+        // 13 from the busy check: the lock went with the processor that was cut off, its
+        // marker and numbers stay and block the program until the file cleanup.
+        {"decompression cut off", SIGKILL,
+         "ProgramNumberFile=C:\\V\\APP.P01\r\nUserNumberFile=C:\\V\\APP.U01\r\nError=ERROR\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<varno_test::StartedProcessor> first;
+        Write("V/A.VSF", "");
+        ASSERT_TRUE(StartAndSignalWhen(first, "DECOMPRESS", "A", "APP.DSF", "", c.signal))
+            << "the decompression ended before it could be caught: make the program larger";
+
+        ProcessorRun second = Decompress("B", {{"VARNO_KEYS", "Enter"}});
+        EXPECT_EQ(second.exitCode, 0);
+        EXPECT_TRUE(second.Shows(kBeingDecompressed)) << second.screenLog;
+        EXPECT_EQ(Signal("B"), c.secondsSignal);
+        EXPECT_EQ(CoordinationFiles(), (std::set<std::string>{"APP.DSF", "APP.P00", "APP.U00"}));
+
+        if (c.signal == SIGKILL) {
+            EXPECT_EQ(first->Wait().signal, SIGKILL);
+            EXPECT_EQ(Archived(), original_);  // the archive goes only once all is extracted
+            continue;
+        }
+        kill(first->Pid(), SIGCONT);
+        ProcessorRun decompressed = first->Wait();
+        EXPECT_EQ(decompressed.exitCode, 0);
+        EXPECT_FALSE(decompressed.Shows(" Error! ")) << decompressed.screenLog;
+        EXPECT_EQ(Tree("APP"), original_);
+        EXPECT_EQ(Compress("A").exitCode, 0);
+        EXPECT_EQ(Archived(), original_);
+        EXPECT_EQ(Tree("APP", "APP.ZIP"), varno_test::FileTree{});
+        EXPECT_TRUE(CoordinationFiles().empty());
+    }
+}
+
+TEST_F(BusyRefusalTest, AUserStartingWhileTheProgramIsCompressedIsRefused) {
+    struct Case {
+        const char* name;
+        int signal;  // what the first user's compression gets
+    } cases[] = {{"compression under way", SIGSTOP}, {"compression cut off", SIGKILL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Decompress("A").exitCode, 0);
+        ASSERT_EQ(Tree("APP"), original_);
+        std::optional<varno_test::StartedProcessor> first;
+        // Caught once it has given up its user number, which it does with the marker taken; it
+        // keeps its program number until it ends.
+        ASSERT_TRUE(StartAndSignalWhen(first, "COMPRESS", "A", "APP.CSF", "APP.U00", c.signal))
+            << "the compression ended before it could be caught: make the program larger";
+
+        // 8 from the busy check.
+        ProcessorRun second = Decompress("B", {{"VARNO_KEYS", "Enter"}});
+        EXPECT_EQ(second.exitCode, 0);
+        EXPECT_TRUE(second.Shows(kBeingCompressed)) << second.screenLog;
+        EXPECT_EQ(Signal("B"), "ProgramNumberFile=C:\\V\\APP.P01\r\nUserNumberFile=C:\\V\\APP.U00\r\nError=ERROR\r\n");
+        EXPECT_EQ(CoordinationFiles(), (std::set<std::string>{"APP.CSF", "APP.P00"}));
+
+        if (c.signal == SIGKILL) {
+            EXPECT_EQ(first->Wait().signal, SIGKILL);
+            // Nothing is lost: the loose files go only once the archive holds them.
+            if (Tree("APP", "APP.ZIP") != original_) {
+                EXPECT_EQ(Archived(), original_);
+            }
+            for (const char* leftover : {"APP.CSF", "APP.P00"}) Remove(std::string("V/") + leftover);
+            continue;
+        }
+        kill(first->Pid(), SIGCONT);
+        ProcessorRun compressed = first->Wait();
+        EXPECT_EQ(compressed.exitCode, 0);
+        EXPECT_FALSE(compressed.Shows(" Error! ")) << compressed.screenLog;
+        EXPECT_EQ(Archived(), original_);
+        EXPECT_EQ(Tree("APP", "APP.ZIP"), varno_test::FileTree{});
+        EXPECT_TRUE(CoordinationFiles().empty());
+    }
+}
+
+// The markers of the decompression and the compression are made exclusively too: a home
+// directory that refuses them refuses the run as a busy one would, and loses nothing.
+TEST_F(BusyRefusalTest, MarkersTheHomeDirectoryRefuses) {
+    {
+        // 12: the decision lock file is there already, the two numbers take the last files.
+        Write("V/B.VSF", "");
+        FullHomeDirectory home(Host("V"), 2);
+        if (!home.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+        ProcessorRun run = Run("DECOMPRESS", "B", {{"VARNO_KEYS", "Enter"}, {"VARNO_NO_XATTR", "1"}});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.Shows(kBeingDecompressed)) << run.screenLog;
+        EXPECT_EQ(Signal("B"), "ProgramNumberFile=C:\\V\\APP.P00\r\nUserNumberFile=C:\\V\\APP.U00\r\nError=ERROR\r\n");
+        EXPECT_TRUE(CoordinationFiles().empty());
+    }
+    EXPECT_EQ(Archived(), original_);
+    EXPECT_EQ(Tree("APP", "APP.ZIP"), varno_test::FileTree{});
+
+    // 7: the last user's compress marker cannot be made; the program stays loose, whole.
+    ASSERT_EQ(Decompress("A").exitCode, 0);
+    {
+        FullHomeDirectory home(Host("V"), 0);
+        ProcessorRun run = Run("COMPRESS", "A", {{"VARNO_KEYS", "Enter"}, {"VARNO_NO_XATTR", "1"}});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.Shows(kBeingCompressed)) << run.screenLog;
+        EXPECT_EQ(Signal("A"), "ProgramNumberFile=C:\\V\\APP.P00\r\nUserNumberFile=C:\\V\\APP.U00\r\nError=ERROR\r\n");
+        EXPECT_TRUE(CoordinationFiles().empty());
+    }
+    EXPECT_EQ(Tree("APP"), original_);
 }
 
 }  // namespace
