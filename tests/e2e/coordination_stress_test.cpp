@@ -86,10 +86,18 @@ std::string ErrorBoxText(const varno_test::ProcessorRun& run) {
     return text;
 }
 
-// The busy refusals a starting user may meet; anything else is a fault.
-std::string BusyRefusal(const varno_test::ProcessorRun& run) {
-    if (run.Shows("This program is currently being compressed.")) return "7/8 being compressed";
-    if (run.Shows("This program is currently being decompressed.")) return "12/13 being decompressed";
+// The busy refusals a starting user may meet, by message; anything else ("") is a fault. The
+// two messages of each text are told apart as far as the signal file shows: a run refused
+// while it waits for its decision has taken no number (8, 13); one refused after taking its
+// numbers met the busy check (8, 13) or the decompression's own check (7, 12).
+std::string BusyRefusal(const varno_test::ProcessorRun& run, const std::string& signalText) {
+    const bool numbersTaken = signalText.find("UserNumberFile=") != std::string::npos;
+    if (run.Shows("This program is currently being compressed.")) {
+        return numbersTaken ? "7/8 after taking numbers" : "8 while waiting to decide";
+    }
+    if (run.Shows("This program is currently being decompressed.")) {
+        return numbersTaken ? "12/13 after taking numbers" : "13 while waiting to decide";
+    }
     return "";
 }
 
@@ -161,8 +169,8 @@ protected:
             varno_test::ProcessorRun start = varno_test::RunVarnoProcessor(arguments, {}, scratch);
             if (start.exitCode != 0) figures.Fault("DECOMPRESS ended with " + std::to_string(start.exitCode) +
                                                    " signal " + std::to_string(start.signal));
-            if (Read("V/" + signal).find("Error=") != std::string::npos) {
-                std::string refusal = BusyRefusal(start);
+            if (const std::string signalText = Read("V/" + signal); signalText.find("Error=") != std::string::npos) {
+                std::string refusal = BusyRefusal(start, signalText);
                 if (refusal.empty()) figures.Fault("start refused: " + ErrorBoxText(start));
                 else figures.Refused(refusal);
                 continue;

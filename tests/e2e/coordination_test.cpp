@@ -3,6 +3,7 @@
 // COMPRESS run, each launch with its own signal file): number files and their limits, the
 // busy markers, the selective lock, the NetworkMultitasker setting, and files the home
 // directory refuses.
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
@@ -334,20 +336,33 @@ protected:
         ASSERT_EQ(Archived(), original_);
     }
 
-    // Starts a run of launch `launch` and, as soon as the home directory holds `present` and
-    // not `absent`, sends it `signal`. False when the run ended before.
+    // Starts a run of launch `launch` and, as soon as `ready` says so, sends it `signal`. False
+    // when the run ended before.
     bool StartAndSignalWhen(std::optional<varno_test::StartedProcessor>& run, const std::string& mode,
-                            const std::string& launch, const std::string& present, const std::string& absent,
-                            int signal) {
+                            const std::string& launch, const std::function<bool()>& ready, int signal) {
         const std::string scratch = scratch_ + "/" + launch;
         fs::create_directories(scratch);
         run.emplace(varno_test::StartVarnoProcessor({mode, "C:\\V\\", "W.VPF", launch + ".VSF", ""}, {}, scratch));
-        while (!Exists("V/" + present) || (!absent.empty() && Exists("V/" + absent))) {
+        while (!ready()) {
             if (run->Ended()) return false;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         kill(run->Pid(), signal);
         return true;
+    }
+
+    // True while a run holds the program's decision lock (a byte-range lock on the first byte
+    // of its lock file).
+    bool DecisionLockHeld() const {
+        const int descriptor = open(Host("V/APP.LCK").c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) return false;
+        struct flock region = {};
+        region.l_type = F_WRLCK;
+        region.l_whence = SEEK_SET;
+        region.l_len = 1;
+        const bool held = fcntl(descriptor, F_OFD_GETLK, &region) == 0 && region.l_type != F_UNLCK;
+        close(descriptor);
+        return held;
     }
 
     // What the archive holds, as Info-ZIP's unzip extracts it.
@@ -383,8 +398,11 @@ TEST_F(BusyRefusalTest, AUserStartingWhileTheProgramIsDecompressedIsRefused) {
         SCOPED_TRACE(c.name);
         std::optional<varno_test::StartedProcessor> first;
         Write("V/A.VSF", "");
-        ASSERT_TRUE(StartAndSignalWhen(first, "DECOMPRESS", "A", "APP.DSF", "", c.signal))
+        ASSERT_TRUE(StartAndSignalWhen(first, "DECOMPRESS", "A", [&] { return Exists("V/APP.DSF"); }, c.signal))
             << "the decompression ended before it could be caught: make the program larger";
+        if (c.signal == SIGKILL) {
+            EXPECT_EQ(first->Wait().signal, SIGKILL);  // its lock goes with it
+        }
 
         ProcessorRun second = Decompress("B", {{"VARNO_KEYS", "Enter"}});
         EXPECT_EQ(second.exitCode, 0);
@@ -393,7 +411,6 @@ TEST_F(BusyRefusalTest, AUserStartingWhileTheProgramIsDecompressedIsRefused) {
         EXPECT_EQ(CoordinationFiles(), (std::set<std::string>{"APP.DSF", "APP.P00", "APP.U00"}));
 
         if (c.signal == SIGKILL) {
-            EXPECT_EQ(first->Wait().signal, SIGKILL);
             EXPECT_EQ(Archived(), original_);  // the archive goes only once all is extracted
             continue;
         }
@@ -419,10 +436,14 @@ TEST_F(BusyRefusalTest, AUserStartingWhileTheProgramIsCompressedIsRefused) {
         ASSERT_EQ(Decompress("A").exitCode, 0);
         ASSERT_EQ(Tree("APP"), original_);
         std::optional<varno_test::StartedProcessor> first;
-        // Caught once it has given up its user number, which it does with the marker taken; it
+        // Caught compressing, its decision taken: with the marker it gave up its user number; it
         // keeps its program number until it ends.
-        ASSERT_TRUE(StartAndSignalWhen(first, "COMPRESS", "A", "APP.CSF", "APP.U00", c.signal))
+        ASSERT_TRUE(StartAndSignalWhen(
+            first, "COMPRESS", "A", [&] { return Exists("V/APP.CSF") && !DecisionLockHeld(); }, c.signal))
             << "the compression ended before it could be caught: make the program larger";
+        if (c.signal == SIGKILL) {
+            EXPECT_EQ(first->Wait().signal, SIGKILL);  // its lock goes with it
+        }
 
         // 8 from the busy check.
         ProcessorRun second = Decompress("B", {{"VARNO_KEYS", "Enter"}});
@@ -432,12 +453,12 @@ TEST_F(BusyRefusalTest, AUserStartingWhileTheProgramIsCompressedIsRefused) {
         EXPECT_EQ(CoordinationFiles(), (std::set<std::string>{"APP.CSF", "APP.P00"}));
 
         if (c.signal == SIGKILL) {
-            EXPECT_EQ(first->Wait().signal, SIGKILL);
-            // Nothing is lost: the loose files go only once the archive holds them.
-            if (Tree("APP", "APP.ZIP") != original_) {
-                EXPECT_EQ(Archived(), original_);
+            // Nothing is lost: the loose files go only once the archive holds them (the
+            // unfinished archive and the engine's work file stay beside them).
+            const varno_test::FileTree loose = Tree("APP", "APP.ZIP");
+            for (const auto& [name, file] : original_) {
+                EXPECT_TRUE(loose.count(name) && loose.at(name) == file) << name;
             }
-            for (const char* leftover : {"APP.CSF", "APP.P00"}) Remove(std::string("V/") + leftover);
             continue;
         }
         kill(first->Pid(), SIGCONT);
