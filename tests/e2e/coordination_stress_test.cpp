@@ -124,11 +124,10 @@ protected:
 
     // The archive's members and their contents, as Info-ZIP's unzip extracts them.
     std::map<std::string, std::string> Archived() const {
-        const std::string out = drives_.Root() + "/unzipped";
-        varno_test::ChildResult unzip = varno_test::RunChild({"unzip", "-qq", Host("APP.ZIP"), "-d", out});
-        EXPECT_EQ(unzip.exitCode, 0) << unzip.output << unzip.errors;
         std::map<std::string, std::string> contents;
-        for (const auto& [name, file] : varno_test::ReadFileTree(out)) contents[name] = file.content;
+        for (const auto& [name, file] : varno_test::UnzippedTree(Host("APP.ZIP"), drives_.Root() + "/unzipped")) {
+            contents[name] = file.content;
+        }
         return contents;
     }
 

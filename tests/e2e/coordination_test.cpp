@@ -366,13 +366,7 @@ protected:
     }
 
     // What the archive holds, as Info-ZIP's unzip extracts it.
-    varno_test::FileTree Archived() {
-        const std::string out = scratch_ + "/unzipped";
-        fs::remove_all(out);
-        varno_test::ChildResult unzip = varno_test::RunChild({"unzip", "-qq", Host("APP/APP.ZIP"), "-d", out});
-        EXPECT_EQ(unzip.exitCode, 0) << unzip.output << unzip.errors;
-        return varno_test::ReadFileTree(out);
-    }
+    varno_test::FileTree Archived() { return varno_test::UnzippedTree(Host("APP/APP.ZIP"), scratch_ + "/unzipped"); }
 
     varno_test::FileTree original_;
 };

@@ -28,7 +28,6 @@ const std::string kProgram = varno_test::ProgramInformationText(
 
 using varno_test::FileTree;
 using varno_test::PatternText;
-using varno_test::ReadFileTree;
 
 class IntZipLaunchTest : public ::testing::Test, protected varno_test::DriveFiles {
 protected:
@@ -75,13 +74,7 @@ protected:
     FileTree Loose() const { return Tree("APP", "APP.ZIP"); }
 
     // What the archive holds, as Info-ZIP's unzip extracts it.
-    FileTree Archived() {
-        const std::string out = scratch_ + "/unzipped";
-        fs::remove_all(out);
-        varno_test::ChildResult unzip = varno_test::RunChild({"unzip", "-qq", App("APP.ZIP"), "-d", out});
-        EXPECT_EQ(unzip.exitCode, 0) << unzip.output << unzip.errors;
-        return ReadFileTree(out);
-    }
+    FileTree Archived() { return varno_test::UnzippedTree(App("APP.ZIP"), scratch_ + "/unzipped"); }
 
     bool UnzipAccepts() {
         varno_test::ChildResult test = varno_test::RunChild({"unzip", "-tqq", App("APP.ZIP")});

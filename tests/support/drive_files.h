@@ -1,9 +1,10 @@
 // Files on a test's temporary drive C:, named by their path below the drive's root with '/'
 // separators ("V/W.VPF"): writing and reading them, their DOS attributes, and whole trees
 // read back for comparison. A test fixture derives from DriveFiles to get the drive and these
-// helpers; ReadFileTree also reads trees outside the drive (an archive unpacked by a peer).
+// helpers; ReadFileTree and UnzippedTree also read trees outside the drive.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "tests/support/child_process.h"
 #include "tests/support/host_files.h"
 #include "tests/support/temp_drive.h"
 
@@ -47,6 +49,15 @@ inline FileTree ReadFileTree(const std::string& root, const std::string& skip = 
         tree[relative] = {ReadHostFile(entry.path().string()), status.st_mode & 0777u};
     }
     return tree;
+}
+
+// The regular files of the ZIP archive `archive` as Info-ZIP's unzip extracts them into
+// `directory` (emptied first); a failure of unzip fails the test.
+inline FileTree UnzippedTree(const std::string& archive, const std::string& directory) {
+    std::filesystem::remove_all(directory);
+    ChildResult unzip = RunChild({"unzip", "-qq", archive, "-d", directory});
+    EXPECT_EQ(unzip.exitCode, 0) << unzip.output << unzip.errors;
+    return ReadFileTree(directory);
 }
 
 // `size` bytes made from `seed`: letters with scattered other bytes, so that every compression
