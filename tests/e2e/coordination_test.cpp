@@ -327,7 +327,7 @@ protected:
     void SetUp() override {
         CoordinationTest::SetUp();
         WriteProgram("ProgramConcurrentAccess=2\r\n", "INTZIP");
-        Write("APP/DATA/LARGE.DAT", varno_test::PatternText(6 << 20, 5));
+        Write("APP/DATA/LARGE.DAT", varno_test::PatternText(2 << 20, 5));
         original_ = Tree("APP");
         // The first launch finds no archive and compresses the loose tree.
         ASSERT_EQ(Decompress("FIRST").exitCode, 0);
