@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -19,6 +20,10 @@
 namespace frontend {
 
 namespace {
+
+// How long a processor started in a terminal program may take to start before its instance
+// file, never locked, is taken for one of a processor that could not run.
+constexpr std::chrono::seconds kProcessorStartLimit{60};
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -187,9 +192,20 @@ void Coordinator::RunProcessor(const std::string& mode, bool iconic) {
 }
 
 void Coordinator::WaitForInstanceFile() {
-    // The processor removes the file when it ends and holds a lock on it while it runs; a
-    // file left unlocked belongs to a processor that has gone.
-    while (dos::FileExists(instancePath_) && IsFileLocked(instancePath_)) usleep(200 * 1000);
+    // The processor removes the file when it ends and holds a lock on it from its start; a
+    // file left unlocked once locked belongs to a processor that has gone. A terminal program
+    // may return before the processor in it has even started, so until the lock is first seen
+    // the processor is given kProcessorStartLimit to start.
+    const auto startedAt = std::chrono::steady_clock::now();
+    bool seenLocked = false;
+    while (dos::FileExists(instancePath_)) {
+        if (IsFileLocked(instancePath_)) {
+            seenLocked = true;
+        } else if (seenLocked || std::chrono::steady_clock::now() - startedAt > kProcessorStartLimit) {
+            break;
+        }
+        usleep(seenLocked ? 200 * 1000 : 50 * 1000);
+    }
 }
 
 void Coordinator::ReadResults() {

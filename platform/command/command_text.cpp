@@ -2,6 +2,7 @@
 #include "platform/command/command_text.h"
 #include "platform/dos/ascii_text.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace command {
@@ -121,9 +122,16 @@ bool ExtractRedirection(std::string_view line, std::string* rest, Redirection* r
 
 CommandWord SplitProgramWord(std::string_view command) {
     command = TrimLeft(command);
+    if (!command.empty() && command.front() == '"') {
+        const size_t close = std::min(command.find('"', 1), command.size());
+        const size_t end = std::min(close + 1, command.size());
+        return {std::string(command.substr(1, close - 1)), std::string(command.substr(0, end)),
+                std::string(command.substr(end)), true};
+    }
     size_t end = 0;
     while (end < command.size() && !IsBlank(command[end])) ++end;
-    return {std::string(command.substr(0, end)), std::string(command.substr(end))};
+    std::string word(command.substr(0, end));
+    return {word, word, std::string(command.substr(end)), false};
 }
 
 std::optional<std::string_view> MatchInternalCommand(std::string_view command, std::string_view name) {

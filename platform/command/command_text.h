@@ -12,6 +12,11 @@
 //   and the DOS delimiters ',', ';' and '='.
 // - Words: the first word of a command ends at a blank; an internal command's name also ends
 //   at one of "\./;,=+" so that "CD\DIR", "CD..", "DIR/W" and "ECHO." work as in DOS.
+// - A program's name in double quotes: a command whose first word opens with '"' names the
+//   program up to the closing quote, blanks included (a host directory reached through Z: may
+//   hold blanks), and the rest are its parameters, as later command interpreters read it. DOS
+//   read no quotes there, and no DOS batch file writes any, so nothing else reads differently.
+//   A quoted name is always a program, never an internal command.
 #pragma once
 
 #include <functional>
@@ -51,10 +56,13 @@ struct Redirection {
 // Takes the redirections out of `line`. False when an operator names no file.
 bool ExtractRedirection(std::string_view line, std::string* rest, Redirection* redirection);
 
-// The first word of a command and the text after it (its leading blank kept).
+// The first word of a command and the text after it (its leading blank kept). A quoted first
+// word gives the name between the quotes (to the end when the closing quote is missing).
 struct CommandWord {
-    std::string word;
+    std::string word;     // the program's name, without quotes
+    std::string written;  // the first word as written (a batch file's %0)
     std::string tail;
+    bool quoted = false;
 };
 CommandWord SplitProgramWord(std::string_view command);
 

@@ -125,6 +125,7 @@ void Interpreter::ExecuteLine(std::string_view line, BatchFrame* frame, OutputSi
 
 void Interpreter::ExecuteCommand(std::string_view command, BatchFrame* frame, OutputSink& out) {
     command = TrimLeft(command);
+    if (!command.empty() && command.front() == '"') return RunProgram(command, false, frame, out);
     if (command.empty() || ChangeDrive(command)) return;
     if (auto args = MatchInternalCommand(command, "ECHO")) return Echo(*args, out);
     if (MatchInternalCommand(command, "REM")) return;
@@ -161,7 +162,7 @@ void Interpreter::ExecuteCommand(std::string_view command, BatchFrame* frame, Ou
 
 void Interpreter::RunProgram(std::string_view command, bool called, BatchFrame* frame, OutputSink& out) {
     CommandWord program = SplitProgramWord(command);
-    if (program.word.empty()) return;
+    if (program.word.empty() && !program.quoted) return;
     FoundProgram found;
     if (FindProgram(program.word, &found) != dos::kOk) {
         Fail("Bad command or file name");
@@ -171,7 +172,7 @@ void Interpreter::RunProgram(std::string_view command, bool called, BatchFrame* 
         RunChild(found.path, program.tail, out);
         return;
     }
-    std::vector<std::string> parameters{program.word};
+    std::vector<std::string> parameters{program.written};
     for (std::string& word : SplitParameters(program.tail)) parameters.push_back(std::move(word));
     if (frame != nullptr && !called) {
         frame->chained = true;

@@ -13,6 +13,9 @@
 //
 // REM lines are skipped whole, so a '>' in a remark creates no file.
 //
+// A command whose first word is in double quotes runs the program named between them (see
+// command_text.h), also after CALL: the launch quotes a program path that holds blanks.
+//
 // Internal commands are found before any program, so a host program of the same name (dir,
 // time, mkdir, ...) never runs in their place. Their messages go to standard error; what a
 // batch file may read (listings, "1 file(s) copied", prompts) goes to standard output.

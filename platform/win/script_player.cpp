@@ -125,11 +125,12 @@ bool ScriptPlayer::StepMainLoop(MainWindow& window) {
     const std::string& verb = action->verb;
     if (verb == "menu") {
         window.Events().Command(action->id);
-    } else if (verb == "icon") {
+    } else if (verb == "icon" || verb == "rightclick") {
         bool found = false;
         for (const IconTile& icon : window.Icons()) found = found || icon.title == action->argument;
-        if (found && window.Visible()) window.Events().IconDoubleClicked(action->argument);
-        else ReportUnfitAction(*action, "no icon of that title");
+        if (!found || !window.Visible()) ReportUnfitAction(*action, "no icon of that title");
+        else if (verb == "icon") window.Events().IconDoubleClicked(action->argument);
+        else window.Events().IconRightClicked(action->argument);
     } else if (verb == "close") {
         window.RequestClose();
     } else if (verb != "wait") {

@@ -51,7 +51,7 @@ std::optional<ScriptAction> Parse(const std::string& line) {
         return action;
     }
     if (verb == "menu") return ParseNumber(rest, &action.id) ? std::optional(action) : std::nullopt;
-    if (verb == "answer" || verb == "icon" || verb == "file") {
+    if (verb == "answer" || verb == "icon" || verb == "rightclick" || verb == "file") {
         action.argument = rest;
         if (verb != "file" && rest.empty()) return std::nullopt;
         return action;

@@ -29,7 +29,9 @@ void RunChild(RunContext& context, const ChildCommand& command, bool useCommandP
               bool swapped, const dos::ChildOptions& output) {
     if (RefuseOverlongCommand(context, command)) return;
     ChildCommand child = command;
-    if (useCommandProcessor) child = {dos::GetEnvironment("COMSPEC"), "/C " + command.Line()};
+    // The command line reaches the command processor as one argument, so a quoted program
+    // path keeps every blank it holds.
+    if (useCommandProcessor) child = {dos::GetEnvironment("COMSPEC"), "/C " + command.Line(), {"/C", command.Line()}};
     if (child.program.empty()) {
         context.childErrorCode = dos::kErrFileNotFound;
         context.childExitCode = 0;

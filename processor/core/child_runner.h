@@ -54,7 +54,7 @@ struct ChildCommand {
 };
 
 // Runs `command` and stores childErrorCode and childExitCode. With `useCommandProcessor` the
-// child is the program COMSPEC names, with "/C " and the command line as its parameters (an
+// child is the program COMSPEC names, with "/C" and the command line as its two arguments (an
 // empty command runs the command processor too). `swapped` chooses the swapping runner (see
 // swapping_runner.h). `output` says where the child's standard output goes.
 void RunChild(RunContext& context, const ChildCommand& command, bool useCommandProcessor,

@@ -2,6 +2,7 @@
 #include "processor/core/signal_file.h"
 
 #include <string_view>
+#include <utility>
 
 #include "platform/dos/ascii_text.h"
 #include "platform/dos/text_lines.h"
@@ -33,6 +34,12 @@ constexpr PathKey kPathKeys[] = {
     {"SelectiveExclusionSignalFile=", &RunContext::exclusionListPath, &RunContext::homeDirectory, "", 8, ".SCF"},
     {"SelectiveExtractionSignalFile=", &RunContext::extractionListPath, &RunContext::homeDirectory, "", 8, ".SXF"},
 };
+
+// The open instance file, locked for as long as the process runs.
+dos::File& InstanceFile() {
+    static dos::File file;
+    return file;
+}
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
@@ -110,6 +117,14 @@ bool ReadSignalFile(RunContext& context) {
     }
     CheckDos(dos::SetAttributes(path, kAtRest), "set signal file attributes");
     return true;
+}
+
+void HoldInstanceFile(const RunContext& context) {
+    if (context.instancePath.empty()) return;
+    dos::File file;
+    if (dos::OpenFileNoFollow(context.instancePath, &file) != dos::kOk) return;
+    if (dos::LockRegion(file, 0, 1) != dos::kOk) return;
+    InstanceFile() = std::move(file);
 }
 
 }  // namespace core

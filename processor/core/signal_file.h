@@ -5,6 +5,12 @@
 // appends to it and reads it back at the start of a COMPRESS run; between uses it is read-only
 // and hidden. The instance file (".IID") only tells the front end that the processor is done:
 // the processor removes it and never reads it.
+//
+// Host decision: the front end may see the processor only through a terminal program that
+// returns at once, so the processor holds a lock on the instance file from its start to its
+// end (the first byte, read-locked: the front end asks whether any lock covers the file). The
+// lock ends with the process, also when it dies; the front end waits while the file exists
+// and is locked.
 #pragma once
 
 #include <string>
@@ -25,6 +31,11 @@ enum SignalKind : int {
     kSignalExtractionList = 8,      // "SelectiveExtractionSignalFile=" + extractionListPath
     kSignalUserNumberFile = 9,      // "UserNumberFile=" + userNumberPath
 };
+
+// Opens the instance file (a link is never followed) and locks it for the rest of the run. A
+// missing instance file (/TEST) or one that cannot be opened or locked is passed over: the
+// front end then stops waiting when the file is gone or never locked.
+void HoldInstanceFile(const RunContext& context);
 
 // The line of a kind, without its line end ("" for kinds that write nothing).
 std::string SignalLine(int kind, const RunContext& context);

@@ -15,6 +15,7 @@
 #include "processor/core/run_end.h"
 #include "processor/core/runtime_failure.h"
 #include "processor/core/run_files.h"
+#include "processor/core/signal_file.h"
 #include "processor/textui/textui.h"
 
 namespace core {
@@ -123,6 +124,7 @@ void ShowCommandProcessorDisplay(const RunContext& context) {
 
 void StartUp(RunContext& context, int argc, const char* const* argv) {
     ApplyParameters(context, ReadParameters(argc, argv));
+    HoldInstanceFile(context);
 
     CommandProcessorCheck check = CheckCommandProcessor();
     context.startDriveLetter = check.startDriveLetter;

@@ -10,12 +10,15 @@
 // The error box is the same box with one "O&k" button and its lines centred; a text longer than
 // ten lines is cut there, and a box that does not fit the screen is not shown at all (it must
 // not fail in turn: it reports the failures of the message box itself).
+//
+// Texts and titles are host text (host_text.h): wrapped and measured in characters.
 #include <algorithm>
 #include <cstring>
 
 #include "processor/textui/console.h"
 #include "processor/textui/decimal.h"
 #include "processor/textui/message_layout.h"
+#include "processor/textui/host_text.h"
 #include "processor/textui/textui.h"
 #include "processor/textui/window_kit.h"
 
@@ -38,7 +41,7 @@ constexpr ButtonSpec kYesNoCancel[] = {{"&Yes", kCmdYes}, {"&No", kCmdNo}, {"&Ca
 int RunBox(std::string_view title, const MessageLines& lines, Alignment alignment, ButtonSet buttons) {
     const int n = lines.count;
     int width = std::max(lines.longest + 4, kMinimumWidth);
-    width = std::max(width, static_cast<int>(std::min<size_t>(title.size(), 1000)) + 8);
+    width = std::max(width, static_cast<int>(std::min<size_t>(ScreenWidth(title), 1000)) + 8);
     Rect interior;
     interior.left = (kScreenColumns - width) / 2 + 1;
     interior.right = interior.left + width - 1;
@@ -95,12 +98,19 @@ int RunBox(std::string_view title, const MessageLines& lines, Alignment alignmen
     return result;
 }
 
+// Wraps host text into box lines, as its code page 437 form (allocating nothing: error boxes
+// are drawn from signal handlers too).
+void WrapHostText(std::string_view text, MessageLines* lines) {
+    char shown[kMessageTextLimit];
+    WrapMessage(std::string_view(shown, ToScreenText(text, shown, sizeof shown)), lines);
+}
+
 }  // namespace
 
 int ShowMessageBox(std::string_view title, std::string_view text, Alignment alignment, ButtonSet buttons) {
     DiscardWaitingKey();
     MessageLines lines;
-    WrapMessage(text, &lines);
+    WrapHostText(text, &lines);
     if (lines.tooMany) {
         ShowErrorBox(kErrorTitle, "Attempted to display too many lines.");
         ExitWithCode(1);
@@ -119,7 +129,7 @@ int ShowMessageBox(std::string_view title, std::string_view text, Alignment alig
 void ShowErrorBox(std::string_view title, std::string_view text) {
     DiscardWaitingKey();
     MessageLines lines;
-    WrapMessage(text, &lines);
+    WrapHostText(text, &lines);
     RunBox(title, lines, Alignment::kCentre, kButtonsOk);
 }
 

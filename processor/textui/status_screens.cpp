@@ -7,6 +7,7 @@
 
 #include "processor/textui/console.h"
 #include "processor/textui/decimal.h"
+#include "processor/textui/host_text.h"
 #include "processor/textui/textui.h"
 #include "processor/textui/window_kit.h"
 
@@ -47,7 +48,9 @@ void FillBackground() { Screen().Fill(kFullScreen, kGlyphLightShade, kAttrNormal
 void DrawStatusBar(std::string_view status) {
     Window bar = CreateRawWindow(kStatusBar, kAttrTitleBar, true, kBoxColours);
     bar.Draw();
-    bar.WriteCentred(1, status.substr(0, static_cast<size_t>(kStatusBar.Width())), kAttrStatusText);
+    char shown[kScreenColumns];
+    const size_t length = ToScreenText(status, shown, static_cast<size_t>(kStatusBar.Width()));
+    bar.WriteCentred(1, std::string_view(shown, length), kAttrStatusText);
 }
 
 // Writes at (column, row) of a window's interior.

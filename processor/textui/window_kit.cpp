@@ -8,6 +8,7 @@
 #include "platform/dos/ascii_text.h"
 #include "processor/textui/console.h"
 #include "processor/textui/decimal.h"
+#include "processor/textui/host_text.h"
 #include "processor/textui/textui.h"
 
 namespace textui {
@@ -49,8 +50,7 @@ const Palette& PaletteFor(const ColourSet& colours) {
 
 Window::Window(const Rect& interior, const Palette& palette, std::string_view title, unsigned options)
     : interior_(interior), palette_(palette), options_(options) {
-    titleLength_ = static_cast<int>(std::min(title.size(), sizeof title_));
-    if (titleLength_ > 0) std::memcpy(title_, title.data(), static_cast<size_t>(titleLength_));
+    titleLength_ = static_cast<int>(ToScreenText(title, title_, sizeof title_));
     Rect outer = Outer();
     if (interior.Width() < 1 || interior.Height() < 1 || !kFrameLimits.Contains(outer.left, outer.top) ||
         !kFrameLimits.Contains(outer.right, outer.bottom)) {
@@ -189,7 +189,8 @@ void DialogWindow::AddText(int row, int column, std::string_view text) {
         ReportError(kKitErrorOutsideWindow, "A text does not fit the dialog.");
         return;
     }
-    WriteAt(row, column, text, Colours().body);
+    char shown[kScreenColumns];
+    WriteAt(row, column, std::string_view(shown, ToScreenText(text, shown, sizeof shown)), Colours().body);
 }
 
 void DialogWindow::Draw() {

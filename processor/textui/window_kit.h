@@ -75,7 +75,8 @@ enum WindowOption : unsigned {
 
 class Window {
 public:
-    // `interior`: columns and rows inside the frame. The title is shown as given.
+    // `interior`: columns and rows inside the frame. The title is host text, shown as given
+    // (host_text.h).
     Window(const Rect& interior, const Palette& palette, std::string_view title, unsigned options);
 
     // 0 when the window can be drawn, else a kit error number.
@@ -90,8 +91,8 @@ public:
     // Puts back the screen the window covered (kOptSaveUnder).
     void Erase();
 
-    // Writes `text` at a position inside the window (1-based, relative to the interior),
-    // clipped to the interior.
+    // Writes code page 437 `text` at a position inside the window (1-based, relative to the
+    // interior), clipped to the interior.
     void WriteAt(int row, int column, std::string_view text, uint8_t attribute);
     // Writes `text` centred on an interior row (from column 1 when it is as wide as the window).
     void WriteCentred(int row, std::string_view text, uint8_t attribute);
@@ -127,7 +128,8 @@ public:
     // A button 8 columns wide at an interior position; `label` marks its hot key with '&'.
     // The first button added is the default one unless a later one says it is.
     void AddButton(std::string_view label, int command, int row, int column, bool isDefault = false);
-    // Text at an interior position in the body attribute; written at once, so after Draw().
+    // Host text (host_text.h) at an interior position in the body attribute; written at
+    // once, so after Draw().
     void AddText(int row, int column, std::string_view text);
 
     // Draws the window and its buttons (buttons added later are drawn as they come).

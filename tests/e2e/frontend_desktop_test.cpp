@@ -9,7 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "tests/e2e/frontend_fixture.h"
 
@@ -75,6 +82,92 @@ Picture ReadPicture(const std::string& path) {
 }
 
 class FrontEndDesktopTest : public FrontEndTest {};
+
+// A terminal program as many desktops have: it hands the command to a terminal server that is
+// no child of the caller and returns at once. The server here is a thread of the test: it
+// takes each request the terminal program leaves in its directory, waits a second (a slow
+// terminal starting), notes "MODE begins" in the log and runs the command to its end.
+class TerminalServer {
+public:
+    TerminalServer(std::string requests, std::string log) : requests_(std::move(requests)), log_(std::move(log)) {
+        std::filesystem::create_directories(requests_);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~TerminalServer() {
+        stop_ = true;
+        thread_.join();
+    }
+    // The exit codes of the commands run so far.
+    std::vector<int> ExitCodes() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return exitCodes_;
+    }
+    // The terminal program: VARNOPRC.PIF names it.
+    static std::string Program(const std::string& requests) {
+        return "#!/bin/sh\nprintf '%s\\0' \"$@\" > " + requests + "/$$.tmp && mv " + requests + "/$$.tmp " + requests +
+               "/$$.req\n";
+    }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            for (const auto& entry : std::filesystem::directory_iterator(requests_)) {
+                if (entry.path().extension() != ".req") continue;
+                std::string text = varno_test::ReadHostFile(entry.path().string());
+                std::filesystem::remove(entry.path());
+                std::vector<std::string> arguments;
+                for (size_t at = 0; at < text.size();) {
+                    size_t end = text.find('\0', at);
+                    arguments.push_back(text.substr(at, end - at));
+                    at = end == std::string::npos ? text.size() : end + 1;
+                }
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                if (arguments.size() > 1) {
+                    std::ofstream(log_, std::ios::app) << arguments[1] << " begins\n";
+                }
+                varno_test::ChildResult run = varno_test::RunChild(arguments, {{"VARNO_HEADLESS", "1"}});
+                std::lock_guard<std::mutex> guard(mutex_);
+                exitCodes_.push_back(run.exitCode);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::string requests_, log_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<int> exitCodes_;
+    std::thread thread_;
+};
+
+TEST_F(FrontEndDesktopTest, LaunchWaitsForTheProcessorNotForItsTerminalProgram) {
+    VirtualDisplay display;
+    if (display.Name().empty()) GTEST_SKIP() << "Xvfb is not available";
+    InstallProcessor("VARNOWIN");
+    const std::string scratch = drives_.Root() + "/terminal";
+    const std::string log = scratch + "/order.log";
+    TerminalServer server(scratch + "/requests", log);
+    Write("VARNOWIN/TERM", TerminalServer::Program(scratch + "/requests"));
+    chmod(Host("VARNOWIN/TERM").c_str(), 0755);
+    Write("VARNOWIN/VARNOPRC.PIF", "Terminal=" + Host("VARNOWIN/TERM") + "\r\nIconic=\r\n");
+    Write("APP/APP.EXE", "#!/bin/sh\necho program >> " + log + "\n");
+    chmod(Host("APP/APP.EXE").c_str(), 0755);
+    Write("VARNOWIN/APP.VPF",
+          "ProgramDrive=C:\r\nProgramDirectory=\\APP\r\nProgramName=APP.EXE\r\nApplicationType=WINDOWS\r\n"
+          "CompressedFileName=APP\r\nCompressionType=NONE\r\n");
+
+    std::string suppressions = std::string(std::getenv("VARNO_SOURCE_DIR")) + "/tests/e2e/desktop_lsan.supp";
+    auto run = RunWith({"APP"}, {}, {{"VARNO_UI", std::nullopt}, {"DISPLAY", display.Name()},
+                                     {"LSAN_OPTIONS", "suppressions=" + suppressions}});
+    EXPECT_EQ(run.exitCode, 0) << run.log << run.standardError;
+    // Each processor ran to its end before the launch went on.
+    EXPECT_EQ(varno_test::ReadHostFile(log), "DECOMPRESS begins\nprogram\nCOMPRESS begins\n");
+    EXPECT_EQ(server.ExitCodes(), (std::vector<int>{0, 0}));
+    for (const auto& entry : std::filesystem::directory_iterator(Host("VARNOWIN"))) {
+        EXPECT_NE(entry.path().extension(), ".IID") << entry.path();
+        EXPECT_NE(entry.path().extension(), ".VSF") << entry.path();
+    }
+}
 
 TEST_F(FrontEndDesktopTest, IconWindowAndAdvancedEditorOnARealDisplay) {
     VirtualDisplay display;

@@ -70,6 +70,23 @@ TEST_F(FrontEndEditorTest, AdvancedLevelShowsTheArchiveInTheExecutablesDirectory
     EXPECT_TRUE(run.Logged("control 201 button \"Floppy\" disabled"));
 }
 
+TEST_F(FrontEndEditorTest, RightClickOnAnIconEditsItsFileAndLaunchesNothing) {
+    UseLevel("ADVANCED");
+    Write("VARNOWIN/WORD.VPF", kWordFile);
+    Write("VARNOWIN/OTHER.VPF", "");
+    auto run = RunWindow({"rightclick NONE", "rightclick WORD", "set * 1102 -new", "click * 1", "answer YES", "close",
+                          "answer YES"});
+    EXPECT_TRUE(run.standardError.find("\"rightclick NONE\" skipped: no icon of that title") != std::string::npos)
+        << run.standardError;
+    EXPECT_TRUE(run.Logged("dialog EDITADVANCED \"Edit .VPF File\""));
+    EXPECT_TRUE(run.Logged("control 1101 edit \"c:\\apps\\word.exe\""));
+    EXPECT_TRUE(run.Logged("control 1106 radio \"ARJ\" checked"));
+    EXPECT_TRUE(run.Logged("box \"Overwrite File?\" question YESNOCANCEL \"The file C:\\VARNOWIN\\WORD.VPF"));
+    EXPECT_NE(Read("VARNOWIN/WORD.VPF").find("Parameters=-new\r\n"), std::string::npos);
+    EXPECT_EQ(Read("VARNOWIN/OTHER.VPF"), "");
+    EXPECT_FALSE(run.Logged("start \""));
+}
+
 TEST_F(FrontEndEditorTest, ExecutableMustBeAFullPathWhenTheFocusMovesOn) {
     auto run = RunWindow({"menu 24329", "set * 1101 word.exe", "set * 1102 x", "answer OK", "set * 1101 c:\\w\\word.exe",
                           "set * 1102 y", "click * 2", "close", "answer YES"});

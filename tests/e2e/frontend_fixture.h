@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/e2e/frontend_run.h"
@@ -28,6 +29,13 @@ protected:
         WriteHostFile(Host(relative), text);
     }
     std::string Read(const std::string& relative) const { return ReadHostFile(Host(relative)); }
+    // The processor and the command interpreter beside it, as setup installs them.
+    void InstallProcessor(const std::string& home) const {
+        const auto replace = std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy_file(DistDirectory() + "/VARNOPRC.EXE", Host(home + "/VARNOPRC.EXE"), replace);
+        std::filesystem::copy_file(std::string(std::getenv("VARNO_BIN_DIR")) + "/COMMAND.COM",
+                                   Host(home + "/COMMAND.COM"), replace);
+    }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(Host(relative)); }
 
     // Runs the icon window (the about box at start closed first) with `script`.

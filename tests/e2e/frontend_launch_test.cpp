@@ -24,13 +24,6 @@ protected:
         Write("APP/APP.EXE", "#!/bin/sh\npwd > ran.txt\n");
         chmod(Host("APP/APP.EXE").c_str(), 0755);
     }
-    // The processor and the command interpreter beside it, as setup installs them.
-    void InstallProcessor(const std::string& home) {
-        const auto replace = std::filesystem::copy_options::overwrite_existing;
-        std::filesystem::copy_file(varno_test::DistDirectory() + "/VARNOPRC.EXE", Host(home + "/VARNOPRC.EXE"), replace);
-        std::filesystem::copy_file(std::string(std::getenv("VARNO_BIN_DIR")) + "/COMMAND.COM",
-                                   Host(home + "/COMMAND.COM"), replace);
-    }
     // Files left in the home directory with extension `extension`.
     int CountInHome(const std::string& extension, const std::string& home = "VARNOWIN") const {
         int count = 0;

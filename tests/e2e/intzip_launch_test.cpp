@@ -221,6 +221,22 @@ TEST_F(IntZipLaunchTest, DuplicateFileQuestionReplacesOnlyOnYes) {
     }
 }
 
+TEST_F(IntZipLaunchTest, DuplicateFileQuestionShowsANameBeyondAsciiOneCellACharacter) {
+    // "Données-日本語-ファイル名😀.txt": 22 characters, so shown as ".." and its last 18.
+    const std::string name =
+        "Donn\xC3\xA9" "es-\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E-\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"
+        "\xE5\x90\x8D\xF0\x9F\x98\x80.txt";
+    Put(name, "archived\n");
+    Launch();
+    Put(name, "a loose copy\n");
+    Launch([] {}, "N");
+    // The name field is 20 cells wide, so the size column stands where it stands for any name.
+    EXPECT_TRUE(decompress_.Shows("On disk...      ..\xC3\xA9" "es-???" "-??????.txt             13     "))
+        << decompress_.screenLog;
+    EXPECT_TRUE(decompress_.Shows("In archive...   ..\xC3\xA9" "es-???" "-??????.txt              9     "));
+    EXPECT_EQ(afterDecompress_.at(name).content, "a loose copy\n");
+}
+
 // Rewrites the method of every member named `name` (local and central headers) to 99.
 void MarkUnknownMethod(const std::string& archive, const std::string& name) {
     std::string bytes = varno_test::ReadHostFile(archive);

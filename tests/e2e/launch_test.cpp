@@ -305,25 +305,62 @@ TEST_F(LaunchTest, FailingChildEndsTheLaunchWithItsMessage) {
 }
 
 TEST_F(LaunchTest, ProgramPathWithBlanksIsNeverSplit) {
-    // A program in "C:\MY APPS" and a program "C:\MY" that a split path would start instead.
-    fs::create_directories(Host("MY APPS"));
-    Probe("MY APPS/GO.EXE");
+    // A program and a batch program in "C:\MY  APPS", and programs named by the path's first
+    // word ("C:\MY", MY.EXE, MY.BAT) that a split path would start instead.
+    fs::create_directories(Host("MY  APPS"));
+    Probe("MY  APPS/GO.EXE");
+    Probe("APP/INNER.EXE");
+    Probe("APP/TSR1.EXE");
+    WriteHostFile(Host("MY  APPS/GO.BAT"), "@ECHO OFF\r\nC:\\APP\\INNER %1\r\n");
     Probe("MY");
     Probe("MY.EXE");
-    for (const char* useCommandProcessor : {"NO", "YES"}) {
-        SCOPED_TRACE(useCommandProcessor);
+    WriteHostFile(Host("MY.BAT"), "@C:\\MY.EXE\r\n");
+    const std::string work = Host("WORK");
+    const std::string ranExe = "GO.EXE cwd=" + work + " args=[X]\n";
+    const std::string ranBat = "INNER.EXE cwd=" + work + " args=[X]\n";
+    const std::string tsr = "TSR1.EXE cwd=" + Host("MY  APPS") + " args=\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> settings;
+        std::string ran;
+    } cases[] = {
+        {"a program run directly", {"UseCommandProcessorForProgram=NO"}, ranExe},
+        {"a program through the command processor", {"UseCommandProcessorForProgram=YES"}, ranExe},
+        {"a batch program", {"ProgramName=GO.BAT"}, ranBat},
+        {"a program in the launch batch file", {"TSRPreProgramCommand=C:\\APP\\TSR1"}, tsr + ranExe},
+        {"a batch program in the launch batch file", {"ProgramName=GO.BAT", "TSRPreProgramCommand=C:\\APP\\TSR1"},
+         tsr + ranBat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         fs::remove(log_);
-        Settings({"ProgramDirectory=\\MY APPS", "UseAlternateEXELaunchDirectory=YES", "AlternateEXELaunchDrive=C:",
-                  "AlternateEXELaunchDirectory=\\WORK", "Parameters=X",
-                  std::string("UseCommandProcessorForProgram=") + useCommandProcessor});
-        ProcessorRun run = Launch();
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(ProbeLog().find("MY "), std::string::npos) << ProbeLog();
-        EXPECT_EQ(ProbeLog().find("MY.EXE"), std::string::npos) << ProbeLog();
-        if (std::string(useCommandProcessor) == "NO") {
-            EXPECT_EQ(ProbeLog(), "GO.EXE cwd=" + Host("WORK") + " args=[X]\n");
-        }
+        std::vector<std::string> settings = {"ProgramDirectory=\\MY  APPS", "UseAlternateEXELaunchDirectory=YES",
+                                             "AlternateEXELaunchDrive=C:", "AlternateEXELaunchDirectory=\\WORK",
+                                             "Parameters=X"};
+        settings.insert(settings.end(), c.settings.begin(), c.settings.end());
+        Settings(settings);
+        ProcessorRun run = Launch({{"PROBE_LIST", ""}});
+        EXPECT_EQ(run.exitCode, 0) << run.screenLog;
+        EXPECT_EQ(ProbeLog(), c.ran);
+        EXPECT_EQ(SignalFile(), kNoFailure);
+        EXPECT_EQ(run.standardError.find("Bad command or file name"), std::string::npos) << run.standardError;
     }
+}
+
+TEST_F(LaunchTest, ProcessorHoldsItsInstanceFileLockedWhileItRuns) {
+    // The program looks for a lock on the instance file among the host's locks.
+    WriteHostFile(Host("V/I.IID"), "");
+    const std::string seen = scratch_ + "/lock.txt";
+    WriteHostFile(Host("APP/GO.EXE"), "#!/bin/sh\ninode=$(stat -c %i " + Host("V/I.IID") +
+                                          ")\nif grep -q \":$inode \" /proc/locks; then echo locked; else echo unlocked; "
+                                          "fi > " + seen + "\n");
+    fs::permissions(Host("APP/GO.EXE"), fs::perms::owner_all);
+    Settings({});
+    ProcessorRun run = varno_test::RunVarnoProcessor({"DECOMPRESS", "C:\\V\\", "GO.VPF", "S.VSF", "I.IID"}, {},
+                                                     scratch_);
+    EXPECT_EQ(run.exitCode, 0) << run.screenLog;
+    EXPECT_EQ(ReadHostFile(seen), "locked\n");
+    EXPECT_FALSE(fs::exists(Host("V/I.IID"))) << "removed at the end";
 }
 
 TEST_F(LaunchTest, ResidentProgramCommandSetsTheProgramsEnvironment) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "processor/zip/driver/intzip_content.h"
 #include "processor/zip/driver/intzip_state.h"
 
 namespace intzip {
@@ -103,16 +104,6 @@ bool ShowExtractResult(const ZipMember& member, const std::string&, ZipError err
     return goOn;
 }
 
-// The DOS date and time of a disk file as one number; nothing when it cannot be opened.
-std::optional<uint32_t> DiskStamp(const std::string& name) {
-    dos::File file;
-    dos::DosDateTime stamp;
-    if (dos::OpenFile(name, dos::Access::kRead, &file) != 0 || file.GetTime(&stamp) != 0) {
-        return std::nullopt;
-    }
-    return (uint32_t{stamp.date} << 16) | stamp.time;
-}
-
 const char* MethodWord(uint16_t method) {
     switch (method) {
         case 0: return "  storing        ";
@@ -126,9 +117,16 @@ const char* MethodWord(uint16_t method) {
 bool ConfirmAdd(const std::string& diskName, const std::string& memberName, ZipMember& member) {
     const bool refresh = diskName == memberName;
     if (refresh) {
-        const std::optional<uint32_t> disk = DiskStamp(diskName);
+        // A name that stopped being a regular file after the engine opened it is passed over
+        // as the engine passes such names over: the member stays as it is.
+        uint32_t disk = 0;
+        const dos::Error error = LooseFileStamp(diskName, &disk);
+        if (error == dos::kErrNotRegularFile) {
+            NoteSkippedFile(diskName);
+            return false;
+        }
         const uint32_t stored = (uint32_t{member.date} << 16) | member.time;
-        if (disk && *disk <= stored) return false;
+        if (error == 0 && disk <= stored) return false;
     }
     DriverState& driver = Driver();
     driver.lastFilePercent = 101;

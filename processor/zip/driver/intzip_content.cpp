@@ -1,18 +1,17 @@
-// Content comparison of loose files with their members (see intzip_content.h).
+// Content and time stamp of loose files, compared with their members (see intzip_content.h).
 #include "processor/zip/driver/intzip_content.h"
 
 #include <vector>
 
-#include "platform/dos/dos.h"
 #include "processor/zip/crc32.h"
 
 namespace intzip {
 
 bool SameContentAsMember(const std::string& path, const zip::ZipMember& member) {
     dos::File file;
-    if (dos::OpenFile(path, dos::Access::kRead, &file) != 0) return false;
-    uint64_t size = 0;
-    if (file.Size(&size) != 0 || size != member.uncompressedSize) return false;
+    dos::FileStatus status;
+    if (dos::OpenFileNoFollow(path, &file) != 0 || file.Status(&status) != 0) return false;
+    if (status.size != member.uncompressedSize) return false;
     std::vector<uint8_t> buffer(65536);
     uint32_t crc = zip::kCrc32Preset;
     uint64_t total = 0;
@@ -24,6 +23,15 @@ bool SameContentAsMember(const std::string& path, const zip::ZipMember& member) 
         total += got;
     }
     return total == member.uncompressedSize && zip::Crc32Final(crc) == member.crc;
+}
+
+dos::Error LooseFileStamp(const std::string& path, uint32_t* stamp) {
+    dos::File file;
+    dos::FileStatus status;
+    if (dos::Error error = dos::OpenFileNoFollow(path, &file)) return error;
+    if (dos::Error error = file.Status(&status)) return error;
+    *stamp = (uint32_t{status.stamp.date} << 16) | status.stamp.time;
+    return 0;
 }
 
 }  // namespace intzip

@@ -32,9 +32,8 @@ void PassCompressionSettings(const settings::ProgramSettings& program) {
 }
 
 void RecordSkippedFiles() {
-    zip::ZipSetOnFileSkipped(Driver().engine, [](const std::string& path, const std::string&) {
-        Driver().skippedFiles.insert(ComparableName(path));
-    });
+    zip::ZipSetOnFileSkipped(Driver().engine,
+                             [](const std::string& path, const std::string&) { NoteSkippedFile(path); });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "processor/textui/host_text.h"
 #include "processor/textui/window_kit.h"
 #include "processor/zip/driver/intzip_callbacks.h"
 #include "processor/zip/driver/intzip_state.h"
@@ -17,8 +18,10 @@ namespace intzip {
 
 namespace {
 
+// Host text padded with blanks to `width` cells.
 std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
+    const size_t cells = textui::ScreenWidth(text);
+    if (cells < width) text.append(width - cells, ' ');
     return text;
 }
 
@@ -41,9 +44,9 @@ std::string TimeOfDay(uint16_t dosTime) {
     return text;
 }
 
-// A name longer than 20 characters shows as ".." and its last 18.
+// A name longer than 20 characters shows as ".." and its last 18 (whole characters).
 std::string ShortName(const std::string& name) {
-    return name.size() > 20 ? ".." + name.substr(name.size() - 18) : name;
+    return textui::ScreenWidth(name) > 20 ? ".." + std::string(textui::LastCharacters(name, 18)) : name;
 }
 
 std::string DialogLine(const std::string& location, const std::string& name, uint64_t size,

@@ -3,8 +3,9 @@
 // A file is deleted only when the archive's member of the same name holds its current
 // content: its size and CRC-32, read now, are the member's (intzip_content.h). So a file
 // changed while or after it was archived, a file an older archive holds in another version,
-// and a file the engine skipped (too large, a case twin, a link) all stay on disk. Hidden and system files are never archived and never
-// considered.
+// and a file the engine skipped (too large, a case twin, a link) all stay on disk; so does a
+// name that became a link, FIFO, socket or device since the walk (it is never opened). Hidden
+// and system files are never archived and never considered.
 #include "processor/zip/driver/intzip_removal.h"
 
 #include <unordered_map>

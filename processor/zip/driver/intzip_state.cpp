@@ -12,6 +12,10 @@ DriverState& Driver() {
     return state;
 }
 
+void NoteSkippedFile(std::string_view path) {
+    Driver().skippedFiles.insert(ComparableName(path));
+}
+
 std::string ComparableName(std::string_view name) {
     std::string result = dos::AsciiUpper(name);
     std::replace(result.begin(), result.end(), '/', '\\');

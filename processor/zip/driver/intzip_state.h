@@ -34,6 +34,10 @@ struct DriverState {
 // The driver's state for this run.
 DriverState& Driver();
 
+// Records a file the engine (or the driver's refresh check) declined to archive, so that the
+// removal pass leaves it alone.
+void NoteSkippedFile(std::string_view path);
+
 // A member or file name in the form names are compared in: '\' separators, upper case.
 std::string ComparableName(std::string_view name);
 // The file-name part of a name: what follows its last '\' or '/'.

@@ -133,6 +133,43 @@ TEST_F(CommandInterpreter, MissingProgramIsReportedWithExitCodeOne) {
     }
 }
 
+TEST_F(CommandInterpreter, QuotedProgramNameKeepsItsBlanks) {
+    // A program and a batch file in a directory with blanks, and decoys named by the path's
+    // first word, which an unquoted reading would start instead.
+    fs::create_directories(drives_.Host('C') + "/MY  APPS");
+    fs::copy_file(COMMAND_TEST_PROBE, drives_.Host('C') + "/MY  APPS/GO.EXE");
+    WriteBatch("MY  APPS/GO.BAT", {"@PROBE %1"});
+    fs::copy_file(COMMAND_TEST_PROBE, drives_.Host('C') + "/MY.EXE");
+    WriteBatch("MY.BAT", {"@PROBE 99"});
+    WriteBatch("LAUNCH.BAT", {"@ECHO OFF", "\"C:\\MY  APPS\\GO.EXE\" 6 a", "CALL \"C:\\MY  APPS\\GO.BAT\" 7",
+                              "PROBE 8"});
+    const std::string app = "C:\\MY  APPS\\";
+    struct Case {
+        std::string line;
+        int exitCode;
+        std::string output;
+    } cases[] = {
+        {"\"" + app + "GO.EXE\" 3 x", 3, "arg:3\narg:x\n"},
+        {"\"" + app + "GO\" 4", 4, "arg:4\n"},  // found by extension, as unquoted names are
+        {"\"" + app + "GO.BAT\" 5", 5, "arg:5\n"},
+        {"CALL \"" + app + "GO.BAT\" 5", 5, "arg:5\n"},
+        {"\"" + app + "GO.EXE\"9", 9, "arg:9\n"},
+        {"LAUNCH", 8, "arg:6\narg:a\n" + Cwd('C') + "arg:7\n" + Cwd('C') + "arg:8\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = Run({"/C", c.line});
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.line;
+        EXPECT_EQ(outcome.output, c.output + Cwd('C')) << c.line;
+        EXPECT_EQ(outcome.errors, "") << c.line;
+    }
+    // An empty quoted name, or one naming nothing, is not found.
+    for (const char* line : {"\"\"", "\"\" 3", "\"C:\\MY  APPS\\NONE\" 3"}) {
+        Outcome outcome = Run({"/C", line});
+        EXPECT_EQ(outcome.exitCode, 1) << line;
+        EXPECT_EQ(outcome.errors, "Bad command or file name\r\n") << line;
+    }
+}
+
 TEST_F(CommandInterpreter, RunsABatchFileWithDriveChangesCallsAndVariables) {
     WriteBatch("RUN.BAT", {
         "@ECHO OFF",

@@ -9,7 +9,7 @@ namespace {
 TEST(UiScriptTest, ActionsAreReadInOrderAndBadLinesSkipped) {
     win::UiScript script = win::UiScript::FromText(
         "# a comment\n\nset EDIT 1101 c:\\a b\\c.exe\ncheck * 1100 maybe\nclick * 1\nmenu x\nmenu 305\n"
-        "answer yes\nicon My Program\nfile\nwait\nclose\nfrobnicate\n");
+        "answer yes\nicon My Program\nrightclick\nrightclick My Program\nfile\nwait\nclose\nfrobnicate\n");
     struct Expected {
         const char* verb;
         const char* dialog;
@@ -18,7 +18,7 @@ TEST(UiScriptTest, ActionsAreReadInOrderAndBadLinesSkipped) {
     };
     const Expected expected[] = {
         {"set", "EDIT", 1101, "c:\\a b\\c.exe"}, {"click", "*", 1, ""}, {"menu", "", 305, ""},
-        {"answer", "", 0, "yes"}, {"icon", "", 0, "My Program"}, {"file", "", 0, ""},
+        {"answer", "", 0, "yes"}, {"icon", "", 0, "My Program"}, {"rightclick", "", 0, "My Program"}, {"file", "", 0, ""},
         {"wait", "", 0, ""}, {"close", "", 0, ""},
     };
     for (const Expected& e : expected) {
