@@ -2,7 +2,8 @@
 # Whole-tree extraction: `vzip x` beside `unzip -q` on a `zip -r -5` archive of
 # /usr/share/cmake-3.25 (about 3,100 files), each into a fresh directory on the same file
 # system, alternating, median of the pairs (deleting is not timed); also the peak resident
-# memory of each. Usage: bench/extract_tree.sh [BUILD_DIR] [PAIRS] (defaults: build, 7).
+# memory of each, and the CPU time (user + system), steadier than wall time on a busy machine.
+# Usage: bench/extract_tree.sh [BUILD_DIR] [PAIRS] (defaults: build, 7).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -23,7 +24,7 @@ archive = os.path.join(work, "tree.zip")
 out = os.path.join(work, "out")
 
 def run(argv):
-    """Runs argv into a fresh output directory; returns (seconds, peak resident KiB)."""
+    """Runs argv into a fresh output directory; returns (seconds, peak resident KiB, CPU seconds)."""
     shutil.rmtree(out, ignore_errors=True)
     start = time.perf_counter()
     pid = os.spawnvp(os.P_NOWAIT, argv[0], argv)
@@ -31,24 +32,27 @@ def run(argv):
     seconds = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{argv[0]} failed with {status}")
-    return seconds, usage.ru_maxrss
+    return seconds, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
 
 tools = {
     "vzip": [vzip, "x", archive, out],
     "unzip": ["unzip", "-q", archive, "-d", out],
 }
 times = {name: [] for name in tools}
+cpu = {name: [] for name in tools}
 memory = {name: 0 for name in tools}
 for _ in range(pairs):
     for name, argv in tools.items():
-        seconds, rss = run(argv)
+        seconds, rss, cpu_seconds = run(argv)
         times[name].append(seconds)
+        cpu[name].append(cpu_seconds)
         memory[name] = max(memory[name], rss)
 files = sum(len(f) for _, _, f in os.walk(out))
 print(f"archive {os.path.getsize(archive)} bytes, {files} files, {pairs} pairs")
 for name in tools:
     print(f"{name:6s} median {statistics.median(times[name]):.3f} s  "
-          f"(min {min(times[name]):.3f}, max {max(times[name]):.3f})  peak RSS {memory[name]} KiB")
+          f"(min {min(times[name]):.3f}, max {max(times[name]):.3f})  CPU median {statistics.median(cpu[name]):.3f} s  "
+          f"peak RSS {memory[name]} KiB")
 ratio = statistics.median(times["vzip"]) / statistics.median(times["unzip"])
-print(f"ratio vzip/unzip {ratio:.2f}")
+print(f"ratio vzip/unzip {ratio:.2f} (CPU {statistics.median(cpu['vzip']) / statistics.median(cpu['unzip']):.2f})")
 PY

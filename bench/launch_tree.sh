@@ -1,11 +1,12 @@
 #!/bin/bash
 # A full launch of a managed program against the same work done by Info-ZIP, printed, not judged.
 #
-# The program tree is a copy of /usr/share/cmake-3.25 (thousands of files) managed with
-# CompressionType INTZIP. One launch is the processor's DECOMPRESS run (size check, extraction,
-# archive deleted), the program (which exits at once: nothing happens in between) and its
-# COMPRESS run (archive made anew, loose files removed). The peer does the same with
-# "unzip -q" of its archive, deleting it, and "zip -r -m -q" of the tree. The two alternate;
+# The program tree is a copy of /usr/share/cmake-3.25 (thousands of files) with a small DOS
+# program in it (PROG.EXE, which exits at once), managed with CompressionType INTZIP. One launch
+# is one DECOMPRESS run of the processor, which for a DOS program does the whole job: size
+# check, extraction, archive deleted, the program run by the processor itself, then the
+# archive made anew and the loose files removed. The peer does the same work with "unzip -q" of
+# its archive, deleting it, running the program and "zip -r -m -q" of the tree. The two alternate;
 # the medians of PAIRS pairs (default 5) give the wall-time ratio (processor / peer) and the
 # peak memory (largest maximum resident set of the runs) of both; the CPU-time ratio (user +
 # system) is printed beside it, as it depends less on what else the machine runs.
@@ -26,10 +27,14 @@ echo "tree: $TREE ($(find "$TREE" -type f | wc -l) files, $(du -sb "$TREE" | cut
 drive="$WORK/drive_c"
 mkdir -p "$drive/V" "$drive/PROG" "$WORK/peer/tree"
 cp -r "$TREE/." "$drive/PROG/"
-cp -r "$TREE/." "$WORK/peer/tree/"
-printf 'INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=NO\r\n' > "$drive/V/VARNOWIN.INI"
+printf '#!/bin/sh\nexit 0\n' > "$drive/PROG/PROG.EXE"
+chmod 755 "$drive/PROG/PROG.EXE"
+cp -r "$drive/PROG/." "$WORK/peer/tree/"
+# Emptied subdirectories are removed after compressing, as "zip -m" removes them.
+printf 'INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=NO\r\nSubdirectoryDeletion=YES\r\n' > "$drive/V/VARNOWIN.INI"
 printf '%s\r\n' "Varno Professional For Windows - Varno Information File" "VIFVersion=2.02" \
-    "ProgramDrive=C:" "ProgramDirectory=\\PROG" "ProgramName=PROG.EXE" "ApplicationType=WINDOWS" \
+    "ProgramDrive=C:" "ProgramDirectory=\\PROG" "ProgramName=PROG.EXE" "ApplicationType=DOS" \
+    "UseCommandProcessorForProgram=NO" "ProgramSwap=NO" \
     "CompressedFileName=PROG" "CompressionType=INTZIP" > "$drive/V/PROG.VPF"
 
 export VARNO_DRIVES="C=$drive" VARNO_HEADLESS=1
@@ -44,24 +49,26 @@ timed() {
     read -r wall kb user system <<< "$stats"
     echo "$wall $kb $(echo "$user + $system" | bc)"
 }
-processor() { timed "$drive" "$DIST/VARNOPRC.EXE" "$1" 'C:\V\' PROG.VPF S.VSF I.IID; }
+processor() { timed "$drive" "$DIST/VARNOPRC.EXE" DECOMPRESS 'C:\V\' PROG.VPF S.VSF I.IID; }
 
-# The first launch finds the tree loose and compresses it; the peer zips its copy.
+# The first launch finds the tree loose: the program runs and the tree is compressed; the peer
+# zips its copy.
 new_signal_file
-processor COMPRESS > /dev/null
+processor > /dev/null
+[ -f "$drive/PROG/PROG.ZIP" ] || { echo "the first launch made no archive" >&2; exit 1; }
 (cd "$WORK/peer/tree" && zip -r -m -q ../peer.zip .)
 
 launch() {
     new_signal_file
-    read -r d_s d_kb d_cpu <<< "$(processor DECOMPRESS)"
-    read -r c_s c_kb c_cpu <<< "$(processor COMPRESS)"
-    echo "processor $(echo "$d_s + $c_s" | bc) $(( d_kb > c_kb ? d_kb : c_kb )) $(echo "$d_cpu + $c_cpu" | bc)"
+    read -r p_s p_kb p_cpu <<< "$(processor)"
+    echo "processor $p_s $p_kb $p_cpu"
 }
 peer() {
     read -r u_s u_kb u_cpu <<< "$(timed "$WORK/peer" unzip -q peer.zip -d tree)"
     rm -f "$WORK/peer/peer.zip"
+    read -r r_s r_kb r_cpu <<< "$(timed "$WORK/peer/tree" ./PROG.EXE)"
     read -r z_s z_kb z_cpu <<< "$(timed "$WORK/peer/tree" zip -r -m -q ../peer.zip .)"
-    echo "peer $(echo "$u_s + $z_s" | bc) $(( u_kb > z_kb ? u_kb : z_kb )) $(echo "$u_cpu + $z_cpu" | bc)"
+    echo "peer $(echo "$u_s + $r_s + $z_s" | bc) $(( u_kb > z_kb ? u_kb : z_kb )) $(echo "$u_cpu + $r_cpu + $z_cpu" | bc)"
 }
 
 echo

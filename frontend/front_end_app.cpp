@@ -135,12 +135,6 @@ private:
     FrontEnd& frontEnd_;
 };
 
-win::Rect MainWindowRect() {
-    win::ScreenSize screen = win::GetScreenSize();
-    int marginX = screen.width / 8, marginY = screen.height / 6;
-    return {marginX, marginY, screen.width - 2 * marginX, screen.height - 2 * marginY};
-}
-
 }  // namespace
 
 int RunFrontEnd(const std::vector<std::string>& parameters) {
@@ -149,7 +143,7 @@ int RunFrontEnd(const std::vector<std::string>& parameters) {
     if (!parameters.empty()) Launch(frontEnd, "", parameters);
 
     IconWindowApp app(frontEnd);
-    win::MainWindow window(std::string(kMainCaption), kMainMenu, MainWindowRect(), app);
+    win::MainWindow window(std::string(kMainCaption), kMainMenu, win::DefaultMainWindowRect(), app);
     frontEnd.mainWindow = &window;
     window.SetStatusPanes({{"Double-click on icon to run.", 200}, {"Right-click on icon to edit.", 200}});
     DetermineHomeDirectory(frontEnd);

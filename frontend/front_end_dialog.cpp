@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "frontend/dialog_placement.h"
 #include "frontend/resources.h"
 #include "platform/win/ui.h"
 
@@ -12,12 +11,6 @@ namespace frontend {
 FrontEndDialog::FrontEndDialog(const win::DialogResource& resource, FrontEnd& frontEnd,
                                std::optional<std::string_view> helpKeyword)
     : win::Dialog(resource), frontEnd_(frontEnd), helpKeyword_(helpKeyword) {}
-
-win::Rect FrontEndDialog::Placement(const win::Rect& size, const win::Rect& parent, int screenWidth,
-                                    int screenHeight) const {
-    return {PlaceOnAxis(size.width, parent.x, parent.width, screenWidth),
-            PlaceOnAxis(size.height, parent.y, parent.height, screenHeight), size.width, size.height};
-}
 
 void FrontEndDialog::Clicked(int id) {
     if (id == kIdHelp) {

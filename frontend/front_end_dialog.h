@@ -19,10 +19,6 @@ public:
     FrontEndDialog(const win::DialogResource& resource, FrontEnd& frontEnd,
                    std::optional<std::string_view> helpKeyword);
 
-    // Centred over the parent and kept on the screen.
-    win::Rect Placement(const win::Rect& size, const win::Rect& parent, int screenWidth,
-                        int screenHeight) const override;
-
 protected:
     void Clicked(int id) override;
     // Refuses texts longer than their fields, then Store().

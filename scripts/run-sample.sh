@@ -2,11 +2,13 @@
 # The main job, end to end: builds the processor, makes a sample drive C: under sample/ holding
 # the home directory C:\VARNO\ (VARNOWIN.INI and SAMPLE.VPF) and a sample program of a few
 # hundred files in C:\APPS\EDITOR, and launches it twice with the built-in ZIP engine, as the
-# front end launches a program: a DECOMPRESS run, the program, a COMPRESS run.
+# front end launches a DOS program: one DECOMPRESS run of the processor, which decompresses the
+# program, runs it itself and compresses it again.
 #
 # The first launch finds the program loose: nothing to decompress, the program runs, and the
 # tree is compressed into C:\APPS\EDITOR\EDITOR.ZIP with the loose files removed. The second
 # decompresses it, runs the program again (it adds a line to its log) and compresses it again.
+# The program notes when it starts and ends, which splits each launch into its phases.
 #
 # In a terminal the processor's screens are shown, with a pause between the steps so they can
 # be followed (SAMPLE_PAUSE seconds, default 2). Otherwise the runs are headless and the key
@@ -76,7 +78,9 @@ ProgramDirectory=\APPS\EDITOR
 ProgramName=Editor.exe
 Parameters=
 ProgramConcurrentAccess=1
-ApplicationType=WINDOWS
+ApplicationType=DOS
+UseCommandProcessorForProgram=NO
+ProgramSwap=NO
 CompressedFileName=EDITOR
 CompressionType=INTZIP
 IntZipCompressionMode=BEST
@@ -84,8 +88,15 @@ IntZipDeflateLevel=9
 VPF
 
 # The sample program: an executable, help texts, dictionaries, templates and an empty
-# settings file, with long mixed-case names and a file without extension.
-printf '#!/bin/sh\necho "Editor started"\n' > "$program/Editor.exe"
+# settings file, with long mixed-case names and a file without extension. The executable adds
+# a line to its log and notes (outside its tree) when it started and ended.
+phases="$root/sample/program-times"
+cat > "$program/Editor.exe" <<PROGRAM
+#!/bin/sh
+date +%s.%N >> "$phases"
+echo "run at \$(date -u '+%H:%M:%S')" >> "Editor Log.txt"
+date +%s.%N >> "$phases"
+PROGRAM
 chmod 755 "$program/Editor.exe"
 printf 'Read me first.\n' > "$program/README"
 : > "$program/Settings.cfg"
@@ -116,34 +127,30 @@ interactive=0
 # A fresh signal file, as the front end makes one for each launch.
 new_signal_file() { rm -f "$drive/VARNO/SAMPLE.VSF"; : > "$drive/VARNO/SAMPLE.VSF"; }
 
-# processor MODE: one processor run; its time is appended to the step table.
+# launch TITLE: one launch (a DECOMPRESS run that also runs and compresses the program); its
+# phases are appended to the step table.
 times=()
-processor() {
-  local start end status=0
+launch() {
+  local start end status=0 program_start program_end
+  : > "$phases"
   start=$(date +%s.%N)
   (
     cd "$drive"
     if [ "$interactive" = 1 ]; then
       VARNO_DRIVES="C=$drive" VARNO_SCREEN_LOG="$log" \
-        "$build/dist/VARNOPRC.EXE" "$1" 'C:\VARNO\' SAMPLE.VPF SAMPLE.VSF SAMPLE.IID
+        "$build/dist/VARNOPRC.EXE" DECOMPRESS 'C:\VARNO\' SAMPLE.VPF SAMPLE.VSF SAMPLE.IID
     else
       VARNO_DRIVES="C=$drive" VARNO_HEADLESS=1 VARNO_SCREEN_LOG="$log" \
-        "$build/dist/VARNOPRC.EXE" "$1" 'C:\VARNO\' SAMPLE.VPF SAMPLE.VSF SAMPLE.IID
+        "$build/dist/VARNOPRC.EXE" DECOMPRESS 'C:\VARNO\' SAMPLE.VPF SAMPLE.VSF SAMPLE.IID
     fi
   ) || status=$?
   end=$(date +%s.%N)
-  times+=("$(printf '%-40s %6.2f s' "$2" "$(echo "$end - $start" | bc)")")
-  if [ "$status" != 0 ]; then echo "VARNOPRC.EXE $1 ended with exit code $status"; exit "$status"; fi
-  if grep -q ' Error! ' "$log" 2>/dev/null; then echo "VARNOPRC.EXE $1 reported an error:"; cat "$log"; exit 1; fi
-}
-
-# The program itself: it runs in its directory and adds a line to its log.
-run_program() {
-  local start end
-  start=$(date +%s.%N)
-  (cd "$program" && ./Editor.exe && echo "run at $(date -u '+%H:%M:%S')" >> "Editor Log.txt")
-  end=$(date +%s.%N)
-  times+=("$(printf '%-40s %6.2f s' "$1" "$(echo "$end - $start" | bc)")")
+  if [ "$status" != 0 ]; then echo "VARNOPRC.EXE ended with exit code $status"; exit "$status"; fi
+  if grep -q ' Error! ' "$log" 2>/dev/null; then echo "VARNOPRC.EXE reported an error:"; cat "$log"; exit 1; fi
+  { read -r program_start; read -r program_end; } < "$phases" || { echo "the program did not run"; exit 1; }
+  times+=("$(printf '%-40s %6.2f s' "$1: decompress" "$(echo "$program_start - $start" | bc)")")
+  times+=("$(printf '%-40s %6.2f s' "$1: program" "$(echo "$program_end - $program_start" | bc)")")
+  times+=("$(printf '%-40s %6.2f s' "$1: compress" "$(echo "$end - $program_end" | bc)")")
 }
 
 step() {
@@ -156,17 +163,13 @@ echo "Sample program: $(find "$program" -type f | wc -l) files, $(du -sb "$progr
 
 step "Launch 1: the program is loose, so nothing is decompressed; it runs and is compressed"
 new_signal_file
-processor DECOMPRESS "launch 1: decompress (nothing to do)"
-run_program "launch 1: program"
-processor COMPRESS "launch 1: compress"
+launch "launch 1"
 echo "Loose files left: $(find "$program" -type f ! -name EDITOR.ZIP | wc -l); archive: $(stat -c %s "$program/EDITOR.ZIP") bytes"
 
 step "Launch 2: decompress, run, compress again"
 new_signal_file
-processor DECOMPRESS "launch 2: decompress"
-echo "Decompressed: $(find "$program" -type f | wc -l) files"
-run_program "launch 2: program"
-processor COMPRESS "launch 2: compress"
+launch "launch 2"
+echo "Files the program had while it ran: $(unzip -Z1 "$program/EDITOR.ZIP" | grep -vc '/$')"
 
 if [ "$interactive" = 0 ]; then
   echo

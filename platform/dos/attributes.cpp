@@ -201,6 +201,7 @@ Error StoreHostMode(int fd, uint32_t mode) {
     struct stat st;
     if (fstat(fd, &st) != 0) return FromErrno(errno);
     if (IsReadOnly(fd, st)) wanted &= ~mode_t{0222};
+    if (wanted == (st.st_mode & 07777)) return kOk;  // already so (no set-ID or sticky bit either)
     if (fchmod(fd, wanted) != 0) return FromErrno(errno);
     return kOk;
 }

@@ -156,6 +156,7 @@ ChildResult RunChild(std::string_view program, std::vector<std::string> argument
     }
     detail::UniqueFd directory;
     detail::OpenCurrentDirectory(GetCurrentDrive(), &directory);
+    detail::ForgetAllListings();  // the child may change any directory, also while it runs
 
     std::vector<char*> argv;
     argv.push_back(location.host.data());
@@ -218,6 +219,7 @@ ChildResult RunChild(std::string_view program, std::vector<std::string> argument
         close(pipeEnds[0]);
     }
     result.exitWord = ExitWord(WaitFor(pid));
+    detail::ForgetAllListings();
     return result;
 }
 

@@ -43,6 +43,11 @@ Error MakeDirectory(std::string_view path) {
         if (errno == EEXIST) return kErrAccessDenied;
         return detail::FromErrno(errno == ENOENT ? ENOTDIR : errno);
     }
+    struct stat made;
+    if (fstatat(entry.parent.Get(), entry.name.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0) {
+        detail::NoteMadeDirectory(location.host, made);
+    }
+    detail::NoteNewName(detail::ParentHostPath(location), entry.name);
     return kOk;
 }
 
@@ -65,6 +70,7 @@ Error RemoveDirectory(std::string_view path) {
     if (fstatat(entry.parent.Get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
         return kErrPathNotFound;
     }
+    detail::ForgetListings(detail::ParentHostPath(location));
     if (unlinkat(entry.parent.Get(), entry.name.c_str(), AT_REMOVEDIR) != 0) {
         return errno == EEXIST ? Error{kErrAccessDenied} : detail::FromErrno(errno);  // EEXIST: not empty
     }

@@ -139,6 +139,9 @@ public:
     Error Read(void* buffer, size_t size, size_t* got);
     // Reads exactly `size` bytes or fails with 100.
     Error ReadExact(void* buffer, size_t size);
+    // Reads exactly `size` bytes from `offset`, leaving the file position as it was, or fails
+    // with 100.
+    Error ReadExactAt(uint64_t offset, void* buffer, size_t size);
     // Writes all `size` bytes or fails (101 when the disk is full).
     Error Write(const void* buffer, size_t size);
     Error Seek(int64_t offset, SeekFrom from, uint64_t* newPosition = nullptr);

@@ -218,7 +218,10 @@ const std::string& DriveRealRoot(char letter) {
 
 }  // namespace detail
 
-void ResetNamespace() { detail::ReadNamespace(); }
+void ResetNamespace() {
+    detail::ReadNamespace();
+    detail::ForgetAllListings();
+}
 
 std::string DosPathOf(std::string_view hostPath) {
     detail::State();

@@ -40,7 +40,11 @@ Error LocatePair(std::string_view from, std::string_view to, detail::Location* s
         if (!detail::IsValidNewName(target->names.back())) return kErrPathNotFound;
     }
     if (Error error = detail::OpenEntry(*source, sourceEntry)) return error;
-    return detail::OpenEntry(*target, targetEntry);
+    if (Error error = detail::OpenEntry(*target, targetEntry)) return error;
+    // Both directories change names: what was remembered of them no longer holds.
+    detail::ForgetListings(detail::ParentHostPath(*source));
+    detail::ForgetListings(detail::ParentHostPath(*target));
+    return kOk;
 }
 
 }  // namespace
@@ -65,6 +69,7 @@ Error DeleteFile(std::string_view path) {
     struct stat st;
     if (Error error = detail::OpenEntryItself(entry, &itself, &st)) return error;
     if (S_ISDIR(st.st_mode) || detail::IsReadOnly(itself.Get(), st)) return kErrAccessDenied;
+    detail::ForgetListings(detail::ParentHostPath(location));
     if (unlinkat(entry.parent.Get(), entry.name.c_str(), 0) != 0) return detail::FromErrno(errno);
     return kOk;
 }

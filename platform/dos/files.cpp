@@ -45,14 +45,12 @@ bool OpenedAsDevice(const detail::Location& location, Access access, File* file,
     return true;
 }
 
-// Takes an open host descriptor as `file` when it is a regular file (else 5): blocking is
-// turned back on (opens that may meet a FIFO are made without it) and `st` gets its status.
-Error AdoptRegular(detail::UniqueFd fd, File* file, struct stat* st) {
-    if (fstat(fd.Get(), st) != 0 || !S_ISREG(st->st_mode)) return kErrAccessDenied;
-    fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+// Takes an open host descriptor of a regular file as `file`; blocking is turned back on when
+// it was opened without (an open that may meet a FIFO is made so).
+void Adopt(detail::UniqueFd fd, bool openedNonBlocking, File* file) {
+    if (openedNonBlocking) fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     file->Close();
     FileAccess::Attach(file, fd.Release());
-    return kOk;
 }
 
 // Opens a name found for reading (links followed, also out of the drive: reading is allowed).
@@ -64,9 +62,11 @@ Error OpenForReading(const std::string& host, bool noFollow, File* file) {
         fd = open(host.c_str(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return noFollow && errno == ELOOP ? Error{kErrNotRegularFile} : detail::FromErrno(errno);
+    detail::UniqueFd opened(fd);
     struct stat st;
-    Error error = AdoptRegular(detail::UniqueFd(fd), file, &st);
-    return noFollow && error == kErrAccessDenied ? Error{kErrNotRegularFile} : error;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return noFollow ? kErrNotRegularFile : kErrAccessDenied;
+    Adopt(std::move(opened), true, file);
+    return kOk;
 }
 
 // Opens a name for writing beneath its drive's root, refusing (5) what is not a regular file
@@ -74,13 +74,17 @@ Error OpenForReading(const std::string& host, bool noFollow, File* file) {
 Error OpenForWriting(const detail::Location& location, int flags, File* file, struct stat* st) {
     detail::UniqueFd fd;
     std::string relative = detail::RelativeHostPath(location, location.names.size());
-    if (Error error = detail::OpenBeneath(location.drive, relative, flags | O_NONBLOCK | kOpenFlags, 0666, &fd)) {
+    // An exclusive creation never opens an existing entry, so it cannot meet a FIFO.
+    const bool nonBlocking = !(flags & O_EXCL);
+    if (Error error = detail::OpenBeneath(location.drive, relative, flags | (nonBlocking ? O_NONBLOCK : 0) | kOpenFlags,
+                                          0666, &fd)) {
         // ENXIO: a FIFO nobody reads, or a device without its hardware: not a file either way.
         return errno == ENXIO ? Error{kErrAccessDenied} : error;
     }
     if (fstat(fd.Get(), st) != 0 || !S_ISREG(st->st_mode)) return kErrAccessDenied;
     if (!(flags & O_EXCL) && detail::IsReadOnly(fd.Get(), *st)) return kErrAccessDenied;
-    return AdoptRegular(std::move(fd), file, st);
+    Adopt(std::move(fd), nonBlocking, file);
+    return kOk;
 }
 
 // Creates (exclusive) or truncates; then gives the file its attributes.
@@ -102,6 +106,7 @@ Error Create(std::string_view path, uint8_t attributes, bool exclusive, File* fi
         file->Close();
         return error == kErrFileNotFound ? Error{kErrPathNotFound} : error;
     }
+    if (!existed) detail::NoteNewName(detail::ParentHostPath(location), location.names.back());
     if (!exclusive && st.st_size != 0 && ftruncate(file->HostDescriptor(), 0) != 0) {
         Error error = detail::FromErrno(errno, kErrShortWrite);
         file->Close();
@@ -152,6 +157,22 @@ Error File::ReadExact(void* buffer, size_t size) {
     size_t got = 0;
     if (Error error = Read(buffer, size, &got)) return error;
     return got == size ? kOk : kErrShortRead;
+}
+
+Error File::ReadExactAt(uint64_t offset, void* buffer, size_t size) {
+    if (fd_ < 0) return kErrInvalidHandle;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = pread(fd_, bytes + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EBADF ? Error{kErrAccessDenied} : detail::FromErrno(errno, kErrShortRead);
+        }
+        if (n == 0) return kErrShortRead;
+        got += static_cast<size_t>(n);
+    }
+    return kOk;
 }
 
 Error File::Write(const void* buffer, size_t size) {

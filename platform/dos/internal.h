@@ -96,6 +96,28 @@ Error Locate(std::string_view path, Location* location);
 // ignored).
 bool SameDosName(std::string_view hostName, std::string_view wanted);
 
+// The host path of the directory that holds a located entry (the drive's directory for a name
+// in its root).
+std::string ParentHostPath(const Location& location);
+
+// ---- Remembered directory listings (directory_listings.cpp) --------------------------------
+
+// The host name in `directory` matching `wanted` case-insensitively (the first in byte order
+// when several do), read from the directory itself.
+bool ScanForName(const std::string& directory, std::string_view wanted, std::string* found);
+// The same, answered from a remembered listing of the directory when one may be trusted for
+// the directory as `st` (its stat, just taken) shows it; a directory read in full is
+// remembered when its times are old enough.
+bool FindName(const std::string& directory, const struct stat& st, std::string_view wanted, std::string* found);
+// `directory` was just made by this process (`st` its stat): it holds no name yet.
+void NoteMadeDirectory(const std::string& directory, const struct stat& st);
+// This process just created `hostName` in `directory`.
+void NoteNewName(const std::string& directory, std::string_view hostName);
+// Names in `path` or below it were removed or renamed: their listings are no longer known.
+void ForgetListings(const std::string& path);
+// Something outside this layer (a child program) may have changed any directory.
+void ForgetAllListings();
+
 // ---- Descriptors beneath a drive's root (beneath.cpp) -------------------------------------
 
 // An owned host descriptor, closed when destroyed.

@@ -1,10 +1,27 @@
 // Case-insensitive name lookup: a DOS path to the host path it names.
 //
 // The fast path is one lstat of the whole path in the case asked for; when that misses, one
-// stat of the parent directory in the case asked for and a scan of that directory alone for
+// stat of the parent directory in the case asked for and a search of that directory alone for
 // the last name. Only when the parent is missing too is the path walked name by name, a
-// directory scanned only for a name that is absent in the case given. Nothing is cached, so
-// other processes changing the tree are always seen.
+// directory scanned only for a name that is absent in the case given.
+//
+// The search of the parent may be answered from a listing remembered in this process
+// (directory_listings.cpp) instead of reading the directory, in two cases:
+// - The directory was made by this process, which noted every name it created there since.
+//   What another process may do meanwhile: create a name there that differs only in case from
+//   one this process then looks up; the lookup misses it and a second name of that case is
+//   made beside it (find first/next then reports both as a case collision). A name in the
+//   case asked for is always seen (the lstat comes first, and exclusive creation refuses an
+//   existing file), so nothing is ever overwritten or lost this way. Deleting or renaming
+//   through this layer, or running a child program, forgets the listings concerned.
+// - The directory was read in full while its modification and change times were more than
+//   two seconds old, and both are still the same (with the same device and inode). Every
+//   change to a directory's names sets both times to the moment of the change, which then
+//   differs from the remembered times however coarse the file system's clock is; so a change
+//   made after the listing was read, in the same instant or later, is always seen. What is
+//   not seen: a change stamped with a time that goes backwards past the remembered one (a
+//   clock set back by more than two seconds, or a network server's clock running that far
+//   behind ours, within the same second as the listing's time).
 // Decisions:
 // - When several host names match a name case-insensitively and none matches exactly, the
 //   first in byte order is taken (such names are reported by find first/next and left alone).
@@ -13,10 +30,8 @@
 //   changes the drive gets from its descriptors (beneath.cpp). HostPath for writing checks
 //   that the deepest existing name resolves inside the drive, for callers that hand the path
 //   on; such a check by name holds only until the tree changes.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,34 +43,6 @@ namespace dos {
 namespace detail {
 namespace {
 
-// ASCII upper case without a call: DOS names fold only 'a'..'z'.
-inline char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
-
-// The host name in `directory` matching `wanted` case-insensitively, if any. Reads the
-// directory with getdents64 into a stack buffer; a name of another length is passed over
-// before any character is compared.
-bool ScanForName(const std::string& directory, const std::string& wanted, std::string* found) {
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    alignas(dirent64) char buffer[32768];
-    bool any = false;
-    for (;;) {
-        long size = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-        if (size <= 0) break;
-        for (long offset = 0; offset < size;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
-            offset += entry->d_reclen;
-            std::string_view name = entry->d_name;
-            if (name.size() < wanted.size() || FoldCase(name[0]) != FoldCase(wanted[0])) continue;
-            if (!SameDosName(name, wanted)) continue;
-            if (!any || name < *found) *found = std::string(name);
-            any = true;
-        }
-    }
-    close(fd);
-    return any;
-}
-
 std::string HostPrefix(const std::string& root, const std::vector<std::string>& names, size_t count) {
     std::string path = root;
     for (size_t i = 0; i < count; ++i) {
@@ -66,6 +53,12 @@ std::string HostPrefix(const std::string& root, const std::vector<std::string>& 
 }
 
 }  // namespace
+
+std::string ParentHostPath(const Location& location) {
+    const Drive* drive = FindDrive(location.drive);
+    if (!drive || location.names.empty()) return drive ? drive->host : std::string();
+    return HostPrefix(drive->host, location.names, location.names.size() - 1);
+}
 
 bool SameDosName(std::string_view hostName, std::string_view wanted) {
     while (!hostName.empty() && (hostName.back() == '.' || hostName.back() == ' ')) hostName.remove_suffix(1);
@@ -95,7 +88,7 @@ Error Locate(std::string_view path, Location* location) {
         // Only the last name is absent in the case given: look for it in another case.
         location->found = location->names.size() - 1;
         std::string hostName;
-        if (ScanForName(parent, location->names.back(), &hostName)) {
+        if (FindName(parent, st, location->names.back(), &hostName)) {
             location->names.back() = std::move(hostName);
             location->found = location->names.size();
             location->host = HostPrefix(drive->host, location->names, location->names.size());

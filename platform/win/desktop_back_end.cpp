@@ -12,6 +12,7 @@
 #include "platform/dos/dos.h"
 #include "platform/win/back_end.h"
 #include "platform/win/dialog.h"
+#include "platform/win/dialog_look.h"
 #include "platform/win/main_window.h"
 #include "platform/win/program.h"
 #include "platform/win/script_player.h"
@@ -412,6 +413,16 @@ public:
     StatusBar* status = nullptr;
 };
 
+// The look of BWCC.DLL over the back end's own: the gtk+ scheme and FLTK's colours and size.
+void ApplyDialogLook(const DialogLook& look) {
+    static std::string scheme;
+    scheme = look.scheme.value_or("gtk+");
+    Fl::scheme(scheme.c_str());
+    if (look.background) Fl::background(look.background->red, look.background->green, look.background->blue);
+    if (look.foreground) Fl::foreground(look.foreground->red, look.foreground->green, look.foreground->blue);
+    if (look.fontSize) FL_NORMAL_SIZE = static_cast<Fl_Fontsize>(*look.fontSize);
+}
+
 class DesktopBackEnd : public BackEnd {
 public:
     DesktopBackEnd() {
@@ -422,7 +433,7 @@ public:
             sigaction(SIGCHLD, &action, nullptr);
             Fl::add_fd(childSignalPipe[0], FL_READ, DrainChildSignals);
         }
-        Fl::scheme("gtk+");
+        ApplyDialogLook(LoadDialogLook());
     }
 
     int RunDialog(Dialog& dialog) override {

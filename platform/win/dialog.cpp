@@ -226,9 +226,18 @@ void Dialog::Clicked(int id) {
     if (id == kIdCancel) EndDialog(kIdCancel);
 }
 
-Rect Dialog::Placement(const Rect& size, const Rect& parent, int, int) const {
-    return {parent.x + (parent.width - size.width) / 2, parent.y + (parent.height - size.height) / 2, size.width,
-            size.height};
+Rect Dialog::Placement(const Rect& size, const Rect& parent, int screenWidth, int screenHeight) const {
+    return {PlaceOnAxis(size.width, parent.x, parent.width, screenWidth),
+            PlaceOnAxis(size.height, parent.y, parent.height, screenHeight), size.width, size.height};
+}
+
+int PlaceOnAxis(int dialogSize, int parentStart, int parentSize, int screenSize) {
+    if (screenSize < dialogSize) return 0;
+    int position = parentSize >= dialogSize ? parentStart + (parentSize - dialogSize) / 2
+                                            : parentStart - (dialogSize - parentSize) / 2;
+    if (position < 0) position = 0;
+    if (position + dialogSize > screenSize) position = screenSize - dialogSize;
+    return position;
 }
 
 std::string Dialog::ShownText(const ControlState& control) const {

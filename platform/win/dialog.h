@@ -81,7 +81,7 @@ public:
 
     // Where a back end that draws puts the dialog (`size` holds its width and height) over
     // `parent` on a screen of `screenWidth` x `screenHeight`: the top-left corner. The default
-    // centres it over the parent.
+    // centres it over the parent and keeps it on the screen (PlaceOnAxis).
     virtual Rect Placement(const Rect& size, const Rect& parent, int screenWidth, int screenHeight) const;
 
 protected:
@@ -109,5 +109,10 @@ private:
     bool ended_ = false;
     int result_ = kIdCancel;
 };
+
+// One axis of a dialog's place: the dialog's size, the parent's start and size, the screen's
+// size. Centred over the parent, moved back onto the screen when it would leave it; a dialog
+// larger than the screen goes to 0.
+int PlaceOnAxis(int dialogSize, int parentStart, int parentSize, int screenSize);
 
 }  // namespace win

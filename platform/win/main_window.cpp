@@ -63,4 +63,10 @@ void MainWindow::LogStatus() const {
     LogLine(line);
 }
 
+Rect DefaultMainWindowRect() {
+    ScreenSize screen = GetScreenSize();
+    int marginX = screen.width / 8, marginY = screen.height / 6;
+    return {marginX, marginY, screen.width - 2 * marginX, screen.height - 2 * marginY};
+}
+
 }  // namespace win

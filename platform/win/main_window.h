@@ -84,4 +84,8 @@ private:
     int scrollPage_ = 0;
 };
 
+// The place of a main window on the screen: an eighth of the screen's width from the left and
+// right, a sixth of its height from the top and bottom.
+Rect DefaultMainWindowRect();
+
 }  // namespace win

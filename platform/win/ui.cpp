@@ -114,6 +114,11 @@ void ShowModelessDialog(Dialog& dialog) {
 
 void CloseModelessDialog(Dialog& dialog) { CurrentBackEnd().ShowModeless(dialog, false); }
 
+void UpdateModelessDialog(Dialog& dialog) {
+    LogDialog(dialog);
+    CurrentBackEnd().ShowModeless(dialog, true);
+}
+
 int ShowMessageBox(std::string_view caption, std::string_view text, BoxIcon icon,
                    BoxButtons buttons) {
     LogLine("box " + Quoted(caption) + " " + std::string(IconWord(icon)) + " " +

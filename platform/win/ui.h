@@ -27,6 +27,9 @@ int RunModalDialog(Dialog& dialog);
 // CloseModelessDialog.
 void ShowModelessDialog(Dialog& dialog);
 void CloseModelessDialog(Dialog& dialog);
+// Shows the controls of a dialog on show again after the program changed them (logged as the
+// dialog with its controls once more).
+void UpdateModelessDialog(Dialog& dialog);
 
 // A message box; the answer (kIdOk, kIdYes, ...). A line break in `text` is "\n" or "\r".
 int ShowMessageBox(std::string_view caption, std::string_view text, BoxIcon icon,

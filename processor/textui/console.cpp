@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "processor/textui/headless_backend.h"
+#include "processor/textui/resize_signal.h"
 #include "processor/textui/run_ended.h"
 #include "processor/textui/screen_log.h"
 #include "processor/textui/terminal_backend.h"
@@ -61,6 +62,7 @@ void OnContinue(int) {
     if (g_finished || !g_backend) return;
     g_backend->Resume();
     g_redrawAll = 1;
+    WakeForRedraw();  // a key wait draws the screen again at once
     std::signal(SIGTSTP, OnStop);
 }
 

@@ -1,8 +1,8 @@
 // The 80x25 cell screen every screen element draws into: a code page 437 character and an
 // attribute (high nibble background, low nibble foreground, the 16 text-mode colours) per
-// cell, and the CRT state of the plain text output (the text window, its attribute, the
-// cursor). Coordinates are 1-based screen columns and rows (column 1, row 1 is the top left);
-// writes outside the screen are clipped.
+// cell, the area of the element that has the focus, and the CRT state of the plain text output
+// (the text window, its attribute, the cursor). Coordinates are 1-based screen columns and rows
+// (column 1, row 1 is the top left); writes outside the screen are clipped.
 #pragma once
 
 #include <cstdint>
@@ -77,8 +77,14 @@ public:
     const Cell* Row(int row) const { return cells_[row - 1]; }
     Cell* MutableRow(int row) { return cells_[row - 1]; }
 
+    // The element that has the focus (a box, a dialog, the output window of a status screen):
+    // a terminal too small for the whole screen keeps this area in view.
+    const Rect& Focus() const { return focus_; }
+    void SetFocus(const Rect& area) { focus_ = area; }
+
 private:
     Cell cells_[kScreenRows][kScreenColumns];
+    Rect focus_ = kFullScreen;
 };
 
 // The plain text output's state: the text window writes go to, their attribute, the cursor

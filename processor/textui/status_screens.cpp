@@ -2,6 +2,9 @@
 // engine's progress screen with its percentage bar, and RestoreScreen.
 //
 // The notice line under the product title is ours to choose: it says what the product does.
+// Each screen gives the focus to the part a small terminal must keep in view: the title window,
+// the title bar, the child's output (the whole screen, or its window), or the progress
+// screen's bar and output window.
 #include <algorithm>
 #include <cstring>
 
@@ -45,12 +48,13 @@ void CloseProgressScreen() {
 
 void FillBackground() { Screen().Fill(kFullScreen, kGlyphLightShade, kAttrNormal); }
 
-void DrawStatusBar(std::string_view status) {
+Rect DrawStatusBar(std::string_view status) {
     Window bar = CreateRawWindow(kStatusBar, kAttrTitleBar, true, kBoxColours);
     bar.Draw();
     char shown[kScreenColumns];
     const size_t length = ToScreenText(status, shown, static_cast<size_t>(kStatusBar.Width()));
     bar.WriteCentred(1, std::string_view(shown, length), kAttrStatusText);
+    return bar.Outer();
 }
 
 // Writes at (column, row) of a window's interior.
@@ -77,12 +81,13 @@ void ShowTitleScreen() {
     title.Draw();
     title.WriteCentred(1, kProductTitle, kAttrStatusText);
     title.WriteCentred(2, kNoticeLine, kAttrNotice);
+    Screen().SetFocus(title.Outer());
     ScreenElementChanged();
 }
 
 void ShowStatusBar(std::string_view status) {
     CloseProgressScreen();
-    DrawStatusBar(status);
+    Screen().SetFocus(DrawStatusBar(status));
     ScreenElementChanged();
 }
 
@@ -97,6 +102,7 @@ void PrepareChildScreen(std::string_view status) {
     crt.cursorColumn = 1;
     crt.cursorRow = kChildOutputFirstRow;
     crt.cursorVisible = true;
+    Screen().SetFocus(kFullScreen);
     ScreenElementChanged();
 }
 
@@ -107,6 +113,7 @@ void PrepareWindowedChildScreen(std::string_view status) {
     DrawStatusBar(status);
     Window output = CreateRawWindow(kChildOutputWindow, kAttrOutput, true, kBoxColours);
     output.Draw();
+    Screen().SetFocus(output.Outer());
     CrtState& crt = Crt();
     crt.window = kChildOutputWindow;
     crt.attribute = kAttrOutput;
@@ -120,16 +127,21 @@ void PrepareProgressScreen(std::string_view status, bool withBar) {
     FillBackground();
     DrawStatusBar(status);
     int startRow = 9;
+    int focusTop = 0;
     if (withBar) {
         Window bar = CreateRawWindow(kPercentWindow, kAttrRed, true, kRedColours);
         bar.Draw();
         DrawBar(0);
         bar.WriteAt(2, 4, "0%", kAttrRedLabel);
         bar.WriteAt(2, 58, "100%", kAttrRedLabel);
+        focusTop = bar.Outer().top;
         startRow = 15;
     }
     Window area = CreateRawWindow(Rect{3, startRow - 1, 76, 22}, kAttrOutput, true, kBoxColours);
     area.Draw();
+    Rect focus = area.Outer();
+    if (withBar) focus.top = focusTop;
+    Screen().SetFocus(focus);
     g_progress.shown = true;
     g_progress.withBar = withBar;
     g_progress.output = Rect{5, startRow, 74, 21};

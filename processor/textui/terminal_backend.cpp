@@ -2,21 +2,25 @@
 #include "processor/textui/terminal_backend.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/dos/cp437.h"
 #include "processor/textui/decimal.h"
+#include "processor/textui/resize_signal.h"
 
 namespace textui {
 namespace {
 
-// Leaves the mouse protocol, resets the colours, shows the cursor, goes back to the main screen.
-constexpr char kRestoreSequence[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
-// The alternate screen, cleared; mouse clicks reported in the SGR form.
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[0m\x1b[2J\x1b[?1000h\x1b[?1006h";
+// Leaves the mouse protocol, resets the colours, shows the cursor, turns automatic margins back
+// on (every terminal starts with them on), goes back to the main screen.
+constexpr char kRestoreSequence[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+// The alternate screen, cleared; automatic margins off; mouse clicks reported in the SGR form.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[2J\x1b[?1000h\x1b[?1006h";
 constexpr int kEscapePauseMs = 50;
 
 // The text-mode colour order (black, blue, green, cyan, red, magenta, brown, grey) in ANSI's.
@@ -76,12 +80,23 @@ private:
     char buffer_[8192];
 };
 
+// The size notice across the bottom row of a terminal smaller than the screen.
+void DrawNotice(Output& out, const Viewport& view) {
+    out.MoveTo(1, view.terminalRows);
+    out.SetAttribute(kAttrOutput);
+    const int width = std::min(view.terminalColumns, kScreenColumns);
+    const int textLength = std::min(width, static_cast<int>(sizeof kSmallTerminalNotice - 1));
+    out.Add(kSmallTerminalNotice, static_cast<size_t>(textLength));
+    for (int column = textLength; column < width; ++column) out.Add(" ", 1);
+}
+
 }  // namespace
 
 bool TerminalBackend::Open(int inputFd, int outputFd) {
     if (tcgetattr(inputFd, &saved_) != 0) return false;
     in_ = inputFd;
     out_ = outputFd;
+    resizeWake_ = ResizeWakeDescriptor();
     EnterScreenModes();
     return true;
 }
@@ -114,21 +129,33 @@ void TerminalBackend::Resume() {
     if (!active_ && in_ >= 0) EnterScreenModes();
 }
 
+Viewport TerminalBackend::CurrentViewport(const ScreenModel& screen, const CrtState& crt) const {
+    winsize size{};
+    if (ioctl(out_, TIOCGWINSZ, &size) != 0) size = winsize{};
+    return ChooseViewport(size.ws_col, size.ws_row, screen.Focus(), crt);
+}
+
 void TerminalBackend::Present(const ScreenModel& screen, const CrtState& crt, bool everything) {
+    lastScreen_ = &screen;
+    lastCrt_ = &crt;
     if (!active_) return;
+    if (TakeResize()) everything = true;
+    const Viewport view = CurrentViewport(screen, crt);
     Output out(out_);
-    if (everything || !shownValid_) {
+    if (everything || !shownValid_ || !(view == shownView_)) {
         out.Add("\x18\x1b[0m\x1b[2J");
         shownValid_ = false;
+        shownView_ = view;
+        if (view.notice) DrawNotice(out, view);
     }
     bool attributeKnown = false;
     uint8_t attribute = 0;
     int nextColumn = -1;
     int nextRow = -1;
     bool anyChange = false;
-    for (int row = 1; row <= kScreenRows; ++row) {
-        for (int column = 1; column <= kScreenColumns; ++column) {
-            const Cell& cell = screen.At(column, row);
+    for (int row = 1; row <= view.rows; ++row) {
+        for (int column = 1; column <= view.columns; ++column) {
+            const Cell& cell = screen.At(column + view.columnOffset, row + view.rowOffset);
             Cell& shown = shown_[row - 1][column - 1];
             if (shownValid_ && cell == shown) continue;
             if (!anyChange) {
@@ -145,19 +172,35 @@ void TerminalBackend::Present(const ScreenModel& screen, const CrtState& crt, bo
             out.Add(glyph, dos::Cp437ToUtf8(cell.character, glyph));
             shown = cell;
             // The last column leaves the cursor where terminals disagree: always move after it.
-            nextColumn = column < kScreenColumns ? column + 1 : -1;
+            nextColumn = column < view.columns ? column + 1 : -1;
             nextRow = row;
         }
     }
     shownValid_ = true;
-    if (anyChange || crt.cursorColumn != shownCursorColumn_ || crt.cursorRow != shownCursorRow_ ||
-        crt.cursorVisible != shownCursorVisible_) {
+    int cursorColumn = 0;
+    int cursorRow = 0;
+    bool cursorVisible =
+        crt.cursorVisible && view.ToTerminal(crt.cursorColumn, crt.cursorRow, &cursorColumn, &cursorRow);
+    if (anyChange || cursorColumn != shownCursorColumn_ || cursorRow != shownCursorRow_ ||
+        cursorVisible != shownCursorVisible_) {
         out.Add("\x1b[0m");
-        out.MoveTo(crt.cursorColumn, crt.cursorRow);
-        out.Add(crt.cursorVisible ? "\x1b[?25h" : "\x1b[?25l");
-        shownCursorColumn_ = crt.cursorColumn;
-        shownCursorRow_ = crt.cursorRow;
-        shownCursorVisible_ = crt.cursorVisible;
+        if (cursorVisible) out.MoveTo(cursorColumn, cursorRow);
+        out.Add(cursorVisible ? "\x1b[?25h" : "\x1b[?25l");
+        shownCursorColumn_ = cursorColumn;
+        shownCursorRow_ = cursorRow;
+        shownCursorVisible_ = cursorVisible;
+    }
+}
+
+// Waits until the input has something (or has ended); a resize meanwhile draws the screen again.
+void TerminalBackend::WaitForInput() {
+    for (;;) {
+        pollfd waiting[2] = {{in_, POLLIN, 0}, {resizeWake_, POLLIN, 0}};
+        nfds_t count = resizeWake_ >= 0 ? 2 : 1;
+        int ready = poll(waiting, count, -1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || waiting[0].revents != 0) return;
+        if (TakeResize() && active_ && lastScreen_) Present(*lastScreen_, *lastCrt_, true);
     }
 }
 
@@ -169,6 +212,8 @@ bool TerminalBackend::ReadByte(unsigned char* byte, int timeoutMs) {
             int ready = poll(&waiting, 1, timeoutMs);
             if (ready < 0 && errno == EINTR) continue;
             if (ready <= 0) return false;
+        } else {
+            WaitForInput();
         }
         ssize_t got = read(in_, byte, 1);
         if (got == 1) return true;
@@ -269,7 +314,9 @@ Key TerminalBackend::ReadKey() {
         unsigned char first = 0;
         if (!ReadByte(&first, -1)) return Key{KeyKind::kEsc};
         Key key;
-        if (ParseKey(first, &key)) return key;
+        if (!ParseKey(first, &key)) continue;
+        if (key.kind == KeyKind::kClick && !shownView_.ToScreen(key.column, key.row, &key.column, &key.row)) continue;
+        return key;
     }
 }
 

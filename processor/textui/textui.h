@@ -3,10 +3,13 @@
 // screen (a code page 437 character and an attribute per cell).
 //
 // Back ends. When standard output is a terminal (and VARNO_HEADLESS is not "1") the screen is
-// drawn on it with ANSI/VT sequences and keys and mouse clicks come from it in raw mode; the
-// terminal is put back as it was found on every way out (normal exit, EndFromSignal, the
-// terminating signals SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGABRT where nobody else handles
-// them; Ctrl+Z gives it back while the processor is stopped). Otherwise nothing is
+// drawn on it with ANSI/VT sequences and keys and mouse clicks come from it in raw mode. A
+// terminal of any size works: a larger one shows the screen at its top left, a smaller one the
+// element that has the focus with a notice on its bottom row (viewport.h), and a resize draws
+// the screen again at once, also while a key is awaited. The terminal is put back as it was
+// found on every way out (normal exit, EndFromSignal, the terminating signals SIGHUP, SIGINT,
+// SIGQUIT, SIGTERM and SIGABRT where nobody else handles them; Ctrl+Z gives it back while the
+// processor is stopped, and it is taken and drawn again on continuing). Otherwise nothing is
 // drawn and keys come from VARNO_KEYS (see headless_backend.h); when that list is used up every
 // key is Esc. VARNO_SCREEN_LOG=FILE appends a snapshot of the screen to FILE each time a key is
 // awaited, each time a screen element is created or removed, and at exit (screen_log.h).

@@ -66,6 +66,8 @@ void Window::Draw() {
     ScreenModel& screen = Screen();
     if ((options_ & kOptSaveUnder) && !saved_) {
         for (int row = 1; row <= kScreenRows; ++row) std::copy_n(screen.Row(row), kScreenColumns, under_[row - 1]);
+        focusUnder_ = screen.Focus();
+        screen.SetFocus(Outer());
         saved_ = true;
     }
     const Rect outer = Outer();
@@ -113,6 +115,7 @@ void Window::Erase() {
             cells[column - 1] = under_[row - 1][column - 1];
         }
     }
+    screen.SetFocus(focusUnder_);
     saved_ = false;
     drawn_ = false;
 }

@@ -70,7 +70,8 @@ enum Command : int {
 enum WindowOption : unsigned {
     kOptShadow = 1,
     kOptCloseBox = 2,
-    kOptSaveUnder = 4,  // Erase() puts back what the window covered
+    kOptSaveUnder = 4,  // a modal window: it has the focus while drawn, and Erase() puts back
+                        // what it covered and the focus it took
 };
 
 class Window {
@@ -85,10 +86,10 @@ public:
     Rect Outer() const;
     const Palette& Colours() const { return palette_; }
 
-    // Saves the screen under the window (kOptSaveUnder), draws frame, title, close box and
-    // shadow, and fills the interior with blanks.
+    // Saves the screen under the window and takes the focus (kOptSaveUnder), draws frame,
+    // title, close box and shadow, and fills the interior with blanks.
     void Draw();
-    // Puts back the screen the window covered (kOptSaveUnder).
+    // Puts back the screen the window covered and the focus before it (kOptSaveUnder).
     void Erase();
 
     // Writes code page 437 `text` at a position inside the window (1-based, relative to the
@@ -113,6 +114,7 @@ private:
     bool saved_ = false;
     bool drawn_ = false;
     Cell under_[kScreenRows][kScreenColumns];
+    Rect focusUnder_;
 };
 
 // A window with push buttons, processed modally.

@@ -171,17 +171,14 @@ private:
     uint64_t position_ = 0;
 };
 
-// Reads and checks the member's local header and leaves the archive at the member's data:
-// the signature must be there (else 9964), and the header, its name and extra field and the
-// compressed data must end inside the archive (else 9964).
+// Reads and checks the member's local header (one read where it lies) and leaves the archive
+// at the member's data: the signature must be there (else 9964), and the header, its name and
+// extra field and the compressed data must end inside the archive (else 9964).
 ZipError SeekToData(dos::File& archive, const ZipMember& member) {
     uint64_t archiveSize = 0;
     if (dos::Error error = archive.Size(&archiveSize)) return error;
-    if (dos::Error error = archive.Seek(static_cast<int64_t>(member.localHeaderOffset), dos::SeekFrom::kStart)) {
-        return error;
-    }
     uint8_t header[kLocalHeaderSize];
-    if (dos::Error error = archive.ReadExact(header, sizeof header)) return error;
+    if (dos::Error error = archive.ReadExactAt(member.localHeaderOffset, header, sizeof header)) return error;
     if (std::memcmp(header, kLocalSignature, kSignatureSize) != 0) return kZipErrCorrupt;
     const LocalHeader local = LoadLocalBody(header + kSignatureSize);
     const uint64_t dataStart = uint64_t{member.localHeaderOffset} + kLocalHeaderSize + local.nameLength + local.extraLength;
@@ -226,7 +223,6 @@ ZipError ExtractInto(EngineState& engine, const ZipMember& member, const std::st
         }
         MemberInput input;
         MemberOutput output;
-        PositionKeeper keeper(engine.archive);
         if (ZipError error = SeekToData(engine.archive, member)) return error;
 
         dos::File file;
@@ -254,7 +250,10 @@ ZipError ExtractInto(EngineState& engine, const ZipMember& member, const std::st
 
 }  // namespace
 
+// One member on its own leaves the archive where the caller had it; a walk over many does not
+// need that.
 ZipError ExtractOne(EngineState& engine, const ZipMember& member, const std::string& outputName) {
+    PositionKeeper keeper(engine.archive);
     return ExtractInto(engine, member, outputName, nullptr);
 }
 

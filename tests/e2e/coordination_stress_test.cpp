@@ -5,23 +5,24 @@
 // file while the program runs, a refused compress run, a number-file clash, a processor that
 // crashes or hangs, or a number or marker file left after the last user.
 //
-// VARNO_STRESS_USERS (default 8), VARNO_STRESS_LAUNCHES (per user, default 4) and
-// VARNO_STRESS_COMPRESSION (NONE by default, or INTZIP) set the run; bench/coordination_stress.sh
-// runs it with larger counts. The figures are printed at the end.
+// It runs once with CompressionType NONE and once with INTZIP. VARNO_STRESS_USERS (default 8)
+// and VARNO_STRESS_LAUNCHES (per user, default 4) set the counts; bench/coordination_stress.sh
+// runs it with larger ones. The figures are printed at the end.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "tests/e2e/processor_run.h"
-#include "tests/support/temp_drive.h"
+#include "tests/support/drive_files.h"
+#include "tests/support/settings_text.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ namespace fs = std::filesystem;
 int Setting(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::atoi(text) : fallback;
-}
-
-std::string CompressionType() {
-    const char* text = std::getenv("VARNO_STRESS_COMPRESSION");
-    return text && *text ? text : "NONE";
 }
 
 // The program's tree: name (relative to the program directory) and content.
@@ -90,39 +86,72 @@ std::string ErrorBoxText(const varno_test::ProcessorRun& run) {
     return text;
 }
 
-// The busy refusals a starting user may meet; anything else is a fault.
-std::string BusyRefusal(const varno_test::ProcessorRun& run) {
-    if (run.Shows("This program is currently being compressed.")) return "7/8 being compressed";
-    if (run.Shows("This program is currently being decompressed.")) return "12/13 being decompressed";
+// The busy refusals a starting user may meet, by message; anything else ("") is a fault. The
+// two messages of each text are told apart as far as the signal file shows: a run refused
+// while it waits for its decision has taken no number (8, 13); one refused after taking its
+// numbers met the busy check (8, 13) or the decompression's own check (7, 12).
+std::string BusyRefusal(const varno_test::ProcessorRun& run, const std::string& signalText) {
+    const bool numbersTaken = signalText.find("UserNumberFile=") != std::string::npos;
+    if (run.Shows("This program is currently being compressed.")) {
+        return numbersTaken ? "7/8 after taking numbers" : "8 while waiting to decide";
+    }
+    if (run.Shows("This program is currently being decompressed.")) {
+        return numbersTaken ? "12/13 after taking numbers" : "13 while waiting to decide";
+    }
     return "";
 }
 
-class CoordinationStress : public ::testing::Test {
+// The test's parameter is the program's CompressionType.
+class CoordinationStress : public ::testing::TestWithParam<std::string>, protected varno_test::DriveFiles {
 protected:
     void SetUp() override {
-        fs::create_directories(Host("V"));
-        std::ofstream(Host("V/VARNOWIN.INI"), std::ios::binary)
-            << "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=YES\r\nUseAtomicLockFiles=YES\r\n";
-        std::ofstream(Host("V/W.VPF"), std::ios::binary)
-            << "Varno Professional For Windows - Varno Information File\r\nVIFVersion=2.02\r\n"
-               "ProgramDrive=C:\r\nProgramDirectory=\\APP\r\nProgramName=APP.EXE\r\n"
-               "ApplicationType=WINDOWS\r\nCompressedFileDrive=C:\r\nCompressedFileDirectory=\\\r\n"
-               "CompressedFileName=APP\r\nProgramConcurrentAccess=300\r\nCompressionType="
-            << CompressionType() << "\r\n";
-        for (const auto& [name, content] : ProgramTree()) {
-            fs::create_directories(fs::path(Host("APP/" + name)).parent_path());
-            std::ofstream(Host("APP/" + name), std::ios::binary) << content;
-        }
+        Write("V/VARNOWIN.INI", varno_test::GlobalSettingsText({"NetworkMultitasker=YES", "UseAtomicLockFiles=YES"}));
+        Write("V/W.VPF", varno_test::ProgramInformationText(
+                             {"ProgramDrive=C:", "ProgramDirectory=\\APP", "ProgramName=APP.EXE",
+                              "ApplicationType=WINDOWS", "CompressedFileDrive=C:", "CompressedFileDirectory=\\",
+                              "CompressedFileName=APP", "ProgramConcurrentAccess=300",
+                              "CompressionType=" + GetParam()}));
+        for (const auto& [name, content] : ProgramTree()) Write("APP/" + name, content);
     }
-
-    std::string Host(const std::string& relative) const { return drives_.Host() + "/" + relative; }
 
     // The first file of the tree that is missing or changed, or "".
     std::string TreeFault() const {
         for (const auto& [name, content] : ProgramTree()) {
-            if (varno_test::ReadHostFile(Host("APP/" + name)) != content) return name;
+            if (Read("APP/" + name) != content) return name;
         }
         return "";
+    }
+
+    // The archive's members and their contents, as Info-ZIP's unzip extracts them.
+    std::map<std::string, std::string> Archived() const {
+        std::map<std::string, std::string> contents;
+        for (const auto& [name, file] : varno_test::UnzippedTree(Host("APP.ZIP"), drives_.Root() + "/unzipped")) {
+            contents[name] = file.content;
+        }
+        return contents;
+    }
+
+    // After the last user the program is at rest: its tree whole, in the one archive (INTZIP)
+    // with no loose file, or loose (NONE); no number, marker or working file of a run left in
+    // the home directory (the decision lock file stays: it marks nothing).
+    void ExpectAtRest() const {
+        if (GetParam() == "INTZIP") {
+            EXPECT_EQ(Archived(), ProgramTree());
+            EXPECT_EQ(Tree("APP"), varno_test::FileTree{}) << "loose files after the last user";
+        } else {
+            EXPECT_EQ(TreeFault(), "");
+            EXPECT_FALSE(Exists("APP.ZIP"));
+        }
+        std::set<std::string> root;
+        for (const auto& entry : fs::directory_iterator(drives_.Host())) root.insert(entry.path().filename().string());
+        std::set<std::string> expectedRoot = {"APP", "V"};
+        if (GetParam() == "INTZIP") expectedRoot.insert("APP.ZIP");
+        EXPECT_EQ(root, expectedRoot);
+        for (const auto& entry : fs::directory_iterator(Host("V"))) {
+            const std::string name = entry.path().filename().string();
+            const bool kept = name == "VARNOWIN.INI" || name == "W.VPF" || name == "APP.LCK" || name.ends_with(".VSF");
+            EXPECT_TRUE(kept) << name << " left behind";
+        }
     }
 
     void RunUser(int user, int launches, Figures& figures) {
@@ -133,14 +162,14 @@ protected:
         for (int launch = 0; launch < launches; ++launch) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
             std::string signal = "U" + std::to_string(user) + "L" + std::to_string(launch) + ".VSF";
-            std::ofstream(Host("V/" + signal)).flush();
+            Write("V/" + signal, "");
             std::vector<std::string> arguments = {"DECOMPRESS", "C:\\V\\", "W.VPF", signal, ""};
             figures.Add(&Figures::launches);
             varno_test::ProcessorRun start = varno_test::RunVarnoProcessor(arguments, {}, scratch);
             if (start.exitCode != 0) figures.Fault("DECOMPRESS ended with " + std::to_string(start.exitCode) +
                                                    " signal " + std::to_string(start.signal));
-            if (varno_test::ReadHostFile(Host("V/" + signal)).find("Error=") != std::string::npos) {
-                std::string refusal = BusyRefusal(start);
+            if (const std::string signalText = Read("V/" + signal); signalText.find("Error=") != std::string::npos) {
+                std::string refusal = BusyRefusal(start, signalText);
                 if (refusal.empty()) figures.Fault("start refused: " + ErrorBoxText(start));
                 else figures.Refused(refusal);
                 continue;
@@ -154,16 +183,15 @@ protected:
             arguments[0] = "COMPRESS";
             varno_test::ProcessorRun end = varno_test::RunVarnoProcessor(arguments, {}, scratch);
             if (end.exitCode != 0) figures.Fault("COMPRESS ended with " + std::to_string(end.exitCode));
-            if (varno_test::ReadHostFile(Host("V/" + signal)).find("Error=") != std::string::npos) {
+            if (Read("V/" + signal).find("Error=") != std::string::npos) {
                 figures.Fault("COMPRESS refused: " + ErrorBoxText(end));
             }
         }
     }
 
-    varno_test::TempDrives drives_;
 };
 
-TEST_F(CoordinationStress, UsersStartingAndEndingAtRandomNeverDisturbEachOther) {
+TEST_P(CoordinationStress, UsersStartingAndEndingAtRandomNeverDisturbEachOther) {
     const int users = Setting("VARNO_STRESS_USERS", 8);
     const int launches = Setting("VARNO_STRESS_LAUNCHES", 4);
     Figures figures;
@@ -173,7 +201,7 @@ TEST_F(CoordinationStress, UsersStartingAndEndingAtRandomNeverDisturbEachOther) 
     }
     for (std::thread& thread : threads) thread.join();
 
-    std::cout << "compression " << CompressionType() << ", users " << users << ", launches "
+    std::cout << "compression " << GetParam() << ", users " << users << ", launches "
               << figures.launches << ", program runs " << figures.programRuns;
     for (const auto& [message, count] : figures.refusals) std::cout << ", refused " << message << ": " << count;
     std::cout << std::endl;
@@ -181,17 +209,10 @@ TEST_F(CoordinationStress, UsersStartingAndEndingAtRandomNeverDisturbEachOther) 
     EXPECT_EQ(figures.faults, std::vector<std::string>{});
     EXPECT_EQ(figures.launches, users * launches);
     EXPECT_GT(figures.programRuns, 0);
-    // After the last user the program is at rest: no number or marker file is left.
-    for (const auto& entry : fs::directory_iterator(Host("V"))) {
-        std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name.rfind("APP.", 0) != 0 || name == "APP.LCK") << name << " left behind";
-    }
-    if (CompressionType() == "INTZIP") {
-        EXPECT_TRUE(fs::exists(Host("APP.ZIP")));
-        EXPECT_FALSE(fs::exists(Host("APP/APP.EXE"))) << "loose files after the last user";
-    } else {
-        EXPECT_EQ(TreeFault(), "");
-    }
+    ExpectAtRest();
 }
+
+INSTANTIATE_TEST_SUITE_P(CompressionTypes, CoordinationStress, ::testing::Values("NONE", "INTZIP"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

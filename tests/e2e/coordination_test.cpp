@@ -3,18 +3,26 @@
 // COMPRESS run, each launch with its own signal file): number files and their limits, the
 // busy markers, the selective lock, the NetworkMultitasker setting, and files the home
 // directory refuses.
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "platform/dos/dos.h"
 #include "tests/e2e/processor_run.h"
-#include "tests/support/temp_drive.h"
+#include "tests/support/drive_files.h"
+#include "tests/support/settings_text.h"
 
 namespace {
 
@@ -22,8 +30,7 @@ namespace fs = std::filesystem;
 using varno_test::EnvironmentChanges;
 using varno_test::ProcessorRun;
 
-constexpr char kIni[] =
-    "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=YES\r\nUseAtomicLockFiles=YES\r\n";
+const std::string kIni = varno_test::GlobalSettingsText({"NetworkMultitasker=YES", "UseAtomicLockFiles=YES"});
 constexpr char kBusyText[] = "This program is currently being ";
 constexpr char kUserNumberNotMade[] = "could not create the necessary user number";
 constexpr char kProgramNumberNotMade[] = "could not create the necessary program number";
@@ -33,7 +40,7 @@ std::string Hex2(int number) {
     return {kDigits[number >> 4], kDigits[number & 15]};
 }
 
-class CoordinationTest : public ::testing::Test {
+class CoordinationTest : public ::testing::Test, protected varno_test::DriveFiles {
 protected:
     void SetUp() override {
         fs::create_directories(Host("V"));
@@ -45,26 +52,17 @@ protected:
         fs::create_directories(scratch_);
     }
 
-    std::string Host(const std::string& relative) { return drives_.Host() + "/" + relative; }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(Host(relative), std::ios::binary) << text;
-    }
-    std::string Read(const std::string& relative) { return varno_test::ReadHostFile(Host(relative)); }
-
     // The program information file: a Windows program compressed as APP, with `extraLines`.
     void WriteProgram(const std::string& extraLines, const std::string& compressionType = "NONE") {
-        Write("V/W.VPF",
-              "Varno Professional For Windows - Varno Information File\r\nVIFVersion=2.02\r\n"
-              "ProgramDrive=C:\r\nProgramDirectory=\\APP\r\nProgramName=APP.EXE\r\n"
-              "ApplicationType=WINDOWS\r\nCompressedFileName=APP\r\nCompressionType=" +
-                  compressionType + "\r\n" + extraLines);
+        Write("V/W.VPF", varno_test::ProgramInformationText({"ProgramDrive=C:", "ProgramDirectory=\\APP",
+                                                             "ProgramName=APP.EXE", "ApplicationType=WINDOWS",
+                                                             "CompressedFileName=APP",
+                                                             "CompressionType=" + compressionType}) +
+                             extraLines);
     }
 
     // A read-only file of the home directory, as a processor leaves a number or marker file.
-    void Plant(const std::string& name) {
-        Write("V/" + name, "");
-        ASSERT_EQ(dos::SetAttributes("C:\\V\\" + name, dos::kAttrReadOnly), 0);
-    }
+    void Plant(const std::string& name) { WriteWithAttributes("V/" + name, "", dos::kAttrReadOnly); }
 
     // The files of the program's coordination in the home directory (APP.*), the decision
     // lock file left out.
@@ -91,7 +89,6 @@ protected:
     }
     std::string Signal(const std::string& launch) { return Read("V/" + launch + ".VSF"); }
 
-    varno_test::TempDrives drives_;
     std::string scratch_;
 };
 
@@ -137,9 +134,7 @@ TEST_F(CoordinationTest, TwoUsersTakeTheirOwnNumbersAndTheLastOneEndsThePrograms
     EXPECT_EQ(CoordinationFiles(), (std::set<std::string>{"APP.P00", "APP.P01", "APP.U00", "APP.U01"}));
     // Number files are made exclusively: empty and read-only.
     EXPECT_EQ(Read("V/APP.U01"), "");
-    uint8_t attributes = 0;
-    ASSERT_EQ(dos::GetAttributes("C:\\V\\APP.U01", &attributes), 0);
-    EXPECT_EQ(attributes & dos::kAttrReadOnly, dos::kAttrReadOnly);
+    EXPECT_EQ(Attributes("V/APP.U01"), dos::kAttrReadOnly);
 
     ProcessorRun first = Compress("A");
     EXPECT_EQ(first.exitCode, 0) << first.screenLog;
@@ -171,10 +166,8 @@ TEST_F(CoordinationTest, ProgramNumbersAreLimitedByConcurrentAccess) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.concurrentAccess) + " with " + std::to_string(c.taken) + " taken");
         for (const auto& entry : fs::directory_iterator(Host("V"))) {
-            if (entry.path().filename().string().rfind("APP.", 0) == 0) {
-                dos::SetAttributes("C:\\V\\" + entry.path().filename().string(), 0);
-                fs::remove(entry.path());
-            }
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("APP.", 0) == 0) Remove("V/" + name);
         }
         WriteProgram(std::string("ProgramConcurrentAccess=") + c.concurrentAccess + "\r\n");
         for (int number = 0; number < c.taken; ++number) Plant("APP.P" + Hex2(number));
@@ -212,8 +205,7 @@ TEST_F(CoordinationTest, LeftoversBlockAsTheyShould) {
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.Shows(kBusyText)) << run.screenLog;
         EXPECT_EQ(CoordinationFiles(), (std::set<std::string>{"APP.U00", c.marker}));
-        dos::SetAttributes(std::string("C:\\V\\") + c.marker, 0);
-        fs::remove(Host(std::string("V/") + c.marker));
+        Remove(std::string("V/") + c.marker);
     }
 }
 
@@ -318,6 +310,189 @@ TEST_F(CoordinationTest, ExclusiveCreationRefusedByTheHomeDirectory) {
         EXPECT_EQ(Signal("L"), "Error=ERROR\r\n");
         EXPECT_TRUE(CoordinationFiles().empty());  // a user number taken is given back
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The busy refusals with a program the internal engine keeps compressed, large enough that its
+// decompression and compression take a while: a second user starts while the first is in the
+// middle of one. The first user's run is stopped (SIGSTOP) as soon as its marker exists, which
+// makes it as slow as the test needs, or killed there, as a processor that was cut off. Both
+// "being decompressed" refusals (12, 13) and both "being compressed" ones (7, 8) show the same
+// text; which one it is shows in the signal file and the files left.
+class BusyRefusalTest : public CoordinationTest {
+protected:
+    void SetUp() override {
+        CoordinationTest::SetUp();
+        WriteProgram("ProgramConcurrentAccess=2\r\n", "INTZIP");
+        Write("APP/DATA/LARGE.DAT", varno_test::PatternText(2 << 20, 5));
+        original_ = Tree("APP");
+        // The first launch finds no archive and compresses the loose tree.
+        ASSERT_EQ(Decompress("FIRST").exitCode, 0);
+        ProcessorRun first = Compress("FIRST");
+        ASSERT_FALSE(first.Shows(" Error! ")) << first.screenLog;
+        ASSERT_EQ(Archived(), original_);
+    }
+
+    // Starts a run of launch `launch` and, as soon as `ready` says so, sends it `signal`. False
+    // when the run ended before.
+    bool StartAndSignalWhen(std::optional<varno_test::StartedProcessor>& run, const std::string& mode,
+                            const std::string& launch, const std::function<bool()>& ready, int signal) {
+        const std::string scratch = scratch_ + "/" + launch;
+        fs::create_directories(scratch);
+        run.emplace(varno_test::StartVarnoProcessor({mode, "C:\\V\\", "W.VPF", launch + ".VSF", ""}, {}, scratch));
+        while (!ready()) {
+            if (run->Ended()) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        kill(run->Pid(), signal);
+        return true;
+    }
+
+    // True while a run holds the program's decision lock (a byte-range lock on the first byte
+    // of its lock file).
+    bool DecisionLockHeld() const {
+        const int descriptor = open(Host("V/APP.LCK").c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) return false;
+        struct flock region = {};
+        region.l_type = F_WRLCK;
+        region.l_whence = SEEK_SET;
+        region.l_len = 1;
+        const bool held = fcntl(descriptor, F_OFD_GETLK, &region) == 0 && region.l_type != F_UNLCK;
+        close(descriptor);
+        return held;
+    }
+
+    // What the archive holds, as Info-ZIP's unzip extracts it.
+    varno_test::FileTree Archived() { return varno_test::UnzippedTree(Host("APP/APP.ZIP"), scratch_ + "/unzipped"); }
+
+    varno_test::FileTree original_;
+};
+
+constexpr char kBeingDecompressed[] = "This program is currently being decompressed.";
+constexpr char kBeingCompressed[] = "This program is currently being compressed.";
+
+TEST_F(BusyRefusalTest, AUserStartingWhileTheProgramIsDecompressedIsRefused) {
+    struct Case {
+        const char* name;
+        int signal;                  // what the first user's decompression gets
+        const char* secondsSignal;   // the refused user's signal file
+    } cases[] = {
+        // 13 while waiting for its decision: the decompressing user holds the decision lock,
+        // so the second user is refused before it takes a number.
+        {"decompression under way", SIGSTOP, "Error=ERROR\r\n"},
+        // 13 from the busy check: the lock went with the processor that was cut off, its
+        // marker and numbers stay and block the program until the file cleanup.
+        {"decompression cut off", SIGKILL,
+         "ProgramNumberFile=C:\\V\\APP.P01\r\nUserNumberFile=C:\\V\\APP.U01\r\nError=ERROR\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<varno_test::StartedProcessor> first;
+        Write("V/A.VSF", "");
+        ASSERT_TRUE(StartAndSignalWhen(first, "DECOMPRESS", "A", [&] { return Exists("V/APP.DSF"); }, c.signal))
+            << "the decompression ended before it could be caught: make the program larger";
+        if (c.signal == SIGKILL) {
+            EXPECT_EQ(first->Wait().signal, SIGKILL);  // its lock goes with it
+        }
+
+        ProcessorRun second = Decompress("B", {{"VARNO_KEYS", "Enter"}});
+        EXPECT_EQ(second.exitCode, 0);
+        EXPECT_TRUE(second.Shows(kBeingDecompressed)) << second.screenLog;
+        EXPECT_EQ(Signal("B"), c.secondsSignal);
+        EXPECT_EQ(CoordinationFiles(), (std::set<std::string>{"APP.DSF", "APP.P00", "APP.U00"}));
+
+        if (c.signal == SIGKILL) {
+            EXPECT_EQ(Archived(), original_);  // the archive goes only once all is extracted
+            continue;
+        }
+        kill(first->Pid(), SIGCONT);
+        ProcessorRun decompressed = first->Wait();
+        EXPECT_EQ(decompressed.exitCode, 0);
+        EXPECT_FALSE(decompressed.Shows(" Error! ")) << decompressed.screenLog;
+        EXPECT_EQ(Tree("APP"), original_);
+        EXPECT_EQ(Compress("A").exitCode, 0);
+        EXPECT_EQ(Archived(), original_);
+        EXPECT_EQ(Tree("APP", "APP.ZIP"), varno_test::FileTree{});
+        EXPECT_TRUE(CoordinationFiles().empty());
+    }
+}
+
+TEST_F(BusyRefusalTest, AUserStartingWhileTheProgramIsCompressedIsRefused) {
+    struct Case {
+        const char* name;
+        int signal;  // what the first user's compression gets
+    } cases[] = {{"compression under way", SIGSTOP}, {"compression cut off", SIGKILL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Decompress("A").exitCode, 0);
+        ASSERT_EQ(Tree("APP"), original_);
+        std::optional<varno_test::StartedProcessor> first;
+        // Caught compressing, its decision taken: with the marker it gave up its user number; it
+        // keeps its program number until it ends.
+        ASSERT_TRUE(StartAndSignalWhen(
+            first, "COMPRESS", "A", [&] { return Exists("V/APP.CSF") && !DecisionLockHeld(); }, c.signal))
+            << "the compression ended before it could be caught: make the program larger";
+        if (c.signal == SIGKILL) {
+            EXPECT_EQ(first->Wait().signal, SIGKILL);  // its lock goes with it
+        }
+
+        // 8 from the busy check.
+        ProcessorRun second = Decompress("B", {{"VARNO_KEYS", "Enter"}});
+        EXPECT_EQ(second.exitCode, 0);
+        EXPECT_TRUE(second.Shows(kBeingCompressed)) << second.screenLog;
+        EXPECT_EQ(Signal("B"), "ProgramNumberFile=C:\\V\\APP.P01\r\nUserNumberFile=C:\\V\\APP.U00\r\nError=ERROR\r\n");
+        EXPECT_EQ(CoordinationFiles(), (std::set<std::string>{"APP.CSF", "APP.P00"}));
+
+        if (c.signal == SIGKILL) {
+            // Nothing is lost: the loose files go only once the archive holds them (the
+            // unfinished archive and the engine's work file stay beside them).
+            const varno_test::FileTree loose = Tree("APP", "APP.ZIP");
+            for (const auto& [name, file] : original_) {
+                EXPECT_TRUE(loose.count(name) && loose.at(name) == file) << name;
+            }
+            continue;
+        }
+        kill(first->Pid(), SIGCONT);
+        ProcessorRun compressed = first->Wait();
+        EXPECT_EQ(compressed.exitCode, 0);
+        EXPECT_FALSE(compressed.Shows(" Error! ")) << compressed.screenLog;
+        EXPECT_EQ(Archived(), original_);
+        EXPECT_EQ(Tree("APP", "APP.ZIP"), varno_test::FileTree{});
+        EXPECT_TRUE(CoordinationFiles().empty());
+    }
+}
+
+// The markers of the decompression and the compression are made exclusively too: a home
+// directory that refuses them refuses the run as a busy one would, and loses nothing.
+TEST_F(BusyRefusalTest, MarkersTheHomeDirectoryRefuses) {
+    {
+        // 12: the decision lock file is there already, the two numbers take the last files.
+        Write("V/B.VSF", "");
+        FullHomeDirectory home(Host("V"), 2);
+        if (!home.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+        ProcessorRun run = Run("DECOMPRESS", "B", {{"VARNO_KEYS", "Enter"}, {"VARNO_NO_XATTR", "1"}});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.Shows(kBeingDecompressed)) << run.screenLog;
+        EXPECT_EQ(Signal("B"), "ProgramNumberFile=C:\\V\\APP.P00\r\nUserNumberFile=C:\\V\\APP.U00\r\nError=ERROR\r\n");
+        EXPECT_TRUE(CoordinationFiles().empty());
+    }
+    EXPECT_EQ(Archived(), original_);
+    EXPECT_EQ(Tree("APP", "APP.ZIP"), varno_test::FileTree{});
+
+    // 7: the last user's compress marker cannot be made; the program stays loose, whole.
+    ASSERT_EQ(Decompress("A").exitCode, 0);
+    {
+        FullHomeDirectory home(Host("V"), 0);
+        ProcessorRun run = Run("COMPRESS", "A", {{"VARNO_KEYS", "Enter"}, {"VARNO_NO_XATTR", "1"}});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.Shows(kBeingCompressed)) << run.screenLog;
+        EXPECT_EQ(Signal("A"), "ProgramNumberFile=C:\\V\\APP.P00\r\nUserNumberFile=C:\\V\\APP.U00\r\nError=ERROR\r\n");
+        EXPECT_TRUE(CoordinationFiles().empty());
+    }
+    EXPECT_EQ(Tree("APP"), original_);
 }
 
 }  // namespace

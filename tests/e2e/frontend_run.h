@@ -1,6 +1,6 @@
-// Runs the real VARNOWIN.EXE headless in the temporary drives of the calling test: the UI
-// script given as lines, the UI log and exit status returned. The home directory is
-// C:\VARNOWIN\ unless the environment changes say otherwise.
+// Runs the real VARNOWIN.EXE (or another program of the window kit) headless in the temporary
+// drives of the calling test: the UI script given as lines, the UI log and exit status
+// returned. The home directory is C:\VARNOWIN\ unless the environment changes say otherwise.
 #pragma once
 
 #include <cstdlib>
@@ -31,8 +31,11 @@ inline std::string DistDirectory() {
     return dist;
 }
 
-inline FrontEndRun RunVarnoWin(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
-                               const std::string& scratchDirectory, const EnvironmentChanges& changes = {}) {
+// Runs `program` (a host path) headless with the UI script `script`, its log kept in
+// `scratchDirectory`.
+inline FrontEndRun RunHeadlessProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                      const std::vector<std::string>& script, const std::string& scratchDirectory,
+                                      const EnvironmentChanges& changes = {}) {
     std::filesystem::create_directories(scratchDirectory);
     std::string scriptPath = scratchDirectory + "/ui.script";
     std::string logPath = scratchDirectory + "/ui.log";
@@ -49,7 +52,7 @@ inline FrontEndRun RunVarnoWin(const std::vector<std::string>& arguments, const 
                                       {"VARNO_KEYS", std::nullopt},
                                       {"VARNOWIN", "C:\\VARNOWIN\\"}};
     for (const auto& [name, value] : changes) environment[name] = value;
-    std::vector<std::string> argv = {DistDirectory() + "/VARNOWIN.EXE"};
+    std::vector<std::string> argv = {program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ChildResult child = RunChild(argv, environment);
     FrontEndRun run;
@@ -57,6 +60,11 @@ inline FrontEndRun RunVarnoWin(const std::vector<std::string>& arguments, const 
     run.log = ReadHostFile(logPath);
     run.standardError = child.errors;
     return run;
+}
+
+inline FrontEndRun RunVarnoWin(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
+                               const std::string& scratchDirectory, const EnvironmentChanges& changes = {}) {
+    return RunHeadlessProgram(DistDirectory() + "/VARNOWIN.EXE", arguments, script, scratchDirectory, changes);
 }
 
 }  // namespace varno_test

@@ -8,12 +8,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <tuple>
 
 #include "platform/dos/dos.h"
 #include "tests/e2e/processor_run.h"
-#include "tests/support/temp_drive.h"
+#include "tests/support/drive_files.h"
+#include "tests/support/settings_text.h"
 
 namespace {
 
@@ -21,75 +21,34 @@ namespace fs = std::filesystem;
 using varno_test::EnvironmentChanges;
 using varno_test::ProcessorRun;
 
-constexpr char kIni[] = "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=NO\r\n";
-constexpr char kProgram[] =
-    "Varno Professional For Windows - Varno Information File\r\n"
-    "VIFVersion=2.02\r\n"
-    "ProgramDrive=C:\r\n"
-    "ProgramDirectory=\\APP\r\n"
-    "ProgramName=Prog.exe\r\n"
-    "ApplicationType=WINDOWS\r\n"
-    "CompressedFileName=APP\r\n"
-    "CompressionType=INTZIP\r\n";
+const std::string kIni = varno_test::GlobalSettingsText({"NetworkMultitasker=NO"});
+const std::string kProgram = varno_test::ProgramInformationText(
+    {"ProgramDrive=C:", "ProgramDirectory=\\APP", "ProgramName=Prog.exe", "ApplicationType=WINDOWS",
+     "CompressedFileName=APP", "CompressionType=INTZIP"});
 
-// A file's content and permission bits.
-struct HostFile {
-    std::string content;
-    unsigned mode = 0;
-    bool operator==(const HostFile&) const = default;
-};
-using Tree = std::map<std::string, HostFile>;
+using varno_test::FileTree;
+using varno_test::PatternText;
 
-std::ostream& operator<<(std::ostream& out, const HostFile& file) {
-    return out << "{" << file.content.size() << " bytes, mode " << std::oct << file.mode << std::dec << "}";
-}
-
-// Every regular file under `root` (relative names, '/' separators) but those `skip` names.
-Tree ReadTree(const std::string& root, const std::string& skip = "") {
-    Tree tree;
-    if (!fs::exists(root)) return tree;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string relative = fs::relative(entry.path(), root).generic_string();
-        if (relative == skip) continue;
-        struct stat status {};
-        stat(entry.path().c_str(), &status);
-        tree[relative] = {varno_test::ReadHostFile(entry.path().string()), status.st_mode & 0777u};
-    }
-    return tree;
-}
-
-std::string Pattern(size_t size, unsigned seed) {
-    std::string text(size, ' ');
-    for (size_t i = 0; i < size; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        text[i] = static_cast<char>(seed % 7 == 0 ? seed >> 16 : 'a' + (i * 7 + i / 13) % 26);
-    }
-    return text;
-}
-
-class IntZipLaunchTest : public ::testing::Test {
+class IntZipLaunchTest : public ::testing::Test, protected varno_test::DriveFiles {
 protected:
     void SetUp() override {
         fs::create_directories(Host("V"));
         fs::create_directories(Host("APP"));
-        varno_test::WriteHostFile(Host("V/VARNOWIN.INI"), kIni);
+        Write("V/VARNOWIN.INI", kIni);
         UseProgramSettings("");
         scratch_ = drives_.Root() + "/scratch";
         fs::create_directories(scratch_);
         PlantProgram();
     }
 
-    std::string Host(const std::string& relative) const { return drives_.Host() + "/" + relative; }
     std::string App(const std::string& relative) const { return Host("APP/" + relative); }
 
     void UseProgramSettings(const std::string& extraLines) {
-        varno_test::WriteHostFile(Host("V/APP.VPF"), std::string(kProgram) + extraLines);
+        Write("V/APP.VPF", kProgram + extraLines);
     }
 
     void Put(const std::string& relative, const std::string& content, unsigned mode = 0644) {
-        fs::create_directories(fs::path(App(relative)).parent_path());
-        varno_test::WriteHostFile(App(relative), content);
+        Write("APP/" + relative, content);
         chmod(App(relative).c_str(), mode);
     }
 
@@ -101,45 +60,31 @@ protected:
     // Data files in subdirectories, long mixed-case names, a file without extension, an empty
     // file and an executable.
     void PlantProgram() {
-        Put("Prog.exe", "\x7f" "ELF program image " + Pattern(5000, 1), 0755);
+        Put("Prog.exe", "\x7f" "ELF program image " + PatternText(5000, 1), 0755);
         Put("README", "Read me first.\n");
         Put("Empty.cfg", "");
-        Put("data/Records.DAT", Pattern(40000, 2));
-        Put("data/Sub Dir/A Rather Long Mixed-Case Name.Settings", Pattern(3000, 3));
+        Put("data/Records.DAT", PatternText(40000, 2));
+        Put("data/Sub Dir/A Rather Long Mixed-Case Name.Settings", PatternText(3000, 3));
         Put("lib/Makefile", "all:\n");
         Put("lib/Makefile.am", "SUBDIRS = .\n");
         Put("NAME", "no extension\n");
         Put("NAME.TXT", "with extension\n");
     }
 
-    Tree Loose() const { return ReadTree(Host("APP"), "APP.ZIP"); }
+    FileTree Loose() const { return Tree("APP", "APP.ZIP"); }
 
     // What the archive holds, as Info-ZIP's unzip extracts it.
-    Tree Archived() {
-        const std::string out = scratch_ + "/unzipped";
-        fs::remove_all(out);
-        varno_test::ChildResult unzip = varno_test::RunChild({"unzip", "-qq", App("APP.ZIP"), "-d", out});
-        EXPECT_EQ(unzip.exitCode, 0) << unzip.output << unzip.errors;
-        return ReadTree(out);
-    }
+    FileTree Archived() { return varno_test::UnzippedTree(App("APP.ZIP"), scratch_ + "/unzipped"); }
 
     bool UnzipAccepts() {
         varno_test::ChildResult test = varno_test::RunChild({"unzip", "-tqq", App("APP.ZIP")});
         return test.exitCode == 0;
     }
 
-    uint8_t Attributes(const std::string& dosPath) {
-        uint8_t attributes = 0;
-        dos::GetAttributes(dosPath, &attributes);
-        return attributes & 0x07;
-    }
-
     // A signal file and an instance file as the front end makes them for one launch of a user.
     void MakeHandOffFiles(const std::string& user = "") {
         for (const std::string& name : {"S" + user + ".VSF", "I" + user + ".IID"}) {
-            dos::SetAttributes("C:\\V\\" + name, 0);
-            varno_test::WriteHostFile(Host("V/" + name), "");
-            dos::SetAttributes("C:\\V\\" + name, dos::kAttrReadOnly | dos::kAttrHidden);
+            WriteWithAttributes("V/" + name, "", dos::kAttrReadOnly | dos::kAttrHidden);
         }
     }
 
@@ -168,20 +113,19 @@ protected:
     void ExpectArchiveHoldsWhatTheProgramLeft() {
         EXPECT_EQ(Archived(), left_);
         EXPECT_TRUE(UnzipAccepts());
-        EXPECT_EQ(Loose(), Tree{});
+        EXPECT_EQ(Loose(), FileTree{});
     }
 
-    varno_test::TempDrives drives_;
     std::string scratch_;
     ProcessorRun decompress_;
     ProcessorRun compress_;
-    Tree afterDecompress_;
-    Tree left_;
+    FileTree afterDecompress_;
+    FileTree left_;
     std::string listFile_;
 };
 
 TEST_F(IntZipLaunchTest, FirstLaunchCompressesTheLooseTreeAndLaterLaunchesRoundTrip) {
-    const Tree original = Loose();
+    const FileTree original = Loose();
     Launch();
     ExpectArchiveHoldsWhatTheProgramLeft();
     EXPECT_EQ(left_, original);
@@ -213,7 +157,7 @@ TEST_F(IntZipLaunchTest, UpdateModeAddsChangesAndDeletesMembersByExactName) {
 
     Launch([&] {
         EXPECT_TRUE(fs::exists(App("APP.ZIP")));
-        EXPECT_EQ(Attributes("C:\\APP\\APP.ZIP"), dos::kAttrReadOnly);
+        EXPECT_EQ(Attributes("APP/APP.ZIP"), dos::kAttrReadOnly);
         Put("README", "Changed by the program.\n");
         Touch("README", 10);
         Put("new/Added File.txt", "added\n");
@@ -224,7 +168,7 @@ TEST_F(IntZipLaunchTest, UpdateModeAddsChangesAndDeletesMembersByExactName) {
     ExpectArchiveHoldsWhatTheProgramLeft();
     EXPECT_EQ(Archived().count("lib/Makefile.am"), 1u);
     EXPECT_EQ(Archived().count("NAME.TXT"), 1u);
-    for (const char* list : {"V/APP.OFL", "V/APP.NFL", "V/APP.DFL"}) EXPECT_FALSE(fs::exists(Host(list))) << list;
+    for (const char* list : {"V/APP.OFL", "V/APP.NFL", "V/APP.DFL"}) EXPECT_FALSE(Exists(list)) << list;
 
     Launch();  // nothing changed: nothing deleted, nothing lost
     ExpectArchiveHoldsWhatTheProgramLeft();
@@ -233,15 +177,15 @@ TEST_F(IntZipLaunchTest, UpdateModeAddsChangesAndDeletesMembersByExactName) {
 TEST_F(IntZipLaunchTest, SelectiveRunKeepsTheArchiveAndNeverRemovesWhatItDoesNotHold) {
     UseProgramSettings("SelectiveExtraction=YES\r\nExtractFile=README\r\n");
     Launch();
-    const Tree first = Archived();
+    const FileTree first = Archived();
 
     Launch([&] {
         // The selection list the decompress wrote and named for the compress run.
-        const std::string signal = varno_test::ReadHostFile(Host("V/S.VSF"));
+        const std::string signal = Read("V/S.VSF");
         const size_t named = signal.find("SelectiveExtractionSignalFile=C:\\V\\");
         ASSERT_NE(named, std::string::npos) << signal;
         listFile_ = signal.substr(named + 35, 12);
-        EXPECT_EQ(varno_test::ReadHostFile(Host("V/" + listFile_)), "README\r\n");
+        EXPECT_EQ(Read("V/" + listFile_), "README\r\n");
         Put("README", "Changed and newer.\n");
         Touch("README", 10);
         // Changed, but with a time stamp older than its member's: the refresh passes it by.
@@ -250,11 +194,11 @@ TEST_F(IntZipLaunchTest, SelectiveRunKeepsTheArchiveAndNeverRemovesWhatItDoesNot
     });
     EXPECT_EQ(afterDecompress_, first);  // the engine extracts every member
     EXPECT_TRUE(UnzipAccepts());
-    const Tree archived = Archived();
+    const FileTree archived = Archived();
     EXPECT_EQ(archived.at("README"), left_.at("README"));
     EXPECT_EQ(archived.at("data/Records.DAT"), first.at("data/Records.DAT"));
-    EXPECT_EQ(Loose(), (Tree{{"data/Records.DAT", left_.at("data/Records.DAT")}}));
-    EXPECT_FALSE(fs::exists(Host("V/" + listFile_)));  // the compress run ended the launch
+    EXPECT_EQ(Loose(), (FileTree{{"data/Records.DAT", left_.at("data/Records.DAT")}}));
+    EXPECT_FALSE(Exists("V/" + listFile_));  // the compress run ended the launch
 }
 
 TEST_F(IntZipLaunchTest, DuplicateFileQuestionReplacesOnlyOnYes) {
@@ -311,14 +255,14 @@ TEST_F(IntZipLaunchTest, ExtractionThatSkipsMembersKeepsTheArchiveAndUpdateModeD
     fs::remove_all(App("lib"));
     UseProgramSettings("UpdateOption=YES\r\n");
     Launch();
-    dos::SetAttributes("C:\\APP\\APP.ZIP", 0);
+    SetAttributes("APP/APP.ZIP", 0);
     MarkUnknownMethod(App("APP.ZIP"), "NAME.TXT");
     UseProgramSettings("");
 
     MakeHandOffFiles();
     ProcessorRun decompress = Run("DECOMPRESS");
     EXPECT_TRUE(decompress.Shows("Unknown compression method used")) << decompress.screenLog;
-    EXPECT_EQ(Attributes("C:\\APP\\APP.ZIP"), dos::kAttrReadOnly);
+    EXPECT_EQ(Attributes("APP/APP.ZIP"), dos::kAttrReadOnly);
     EXPECT_FALSE(fs::exists(App("NAME.TXT")));
     EXPECT_TRUE(fs::exists(App("NAME")));
 
@@ -327,14 +271,14 @@ TEST_F(IntZipLaunchTest, ExtractionThatSkipsMembersKeepsTheArchiveAndUpdateModeD
     EXPECT_EQ(compress.exitCode, 0) << compress.screenLog;
     varno_test::ChildResult listing = varno_test::RunChild({"unzip", "-l", App("APP.ZIP")});
     EXPECT_NE(listing.output.find("NAME.TXT"), std::string::npos) << listing.output;
-    EXPECT_FALSE(fs::exists(Host("V/APP.SKM")));
+    EXPECT_FALSE(Exists("V/APP.SKM"));
 }
 
 TEST_F(IntZipLaunchTest, FailedCompressLeavesTheTreeAsItWas) {
     // A directory whose only file is hidden gives the engine a pattern that finds nothing.
     Put("cache/state.tmp", "hidden state\n");
-    ASSERT_EQ(dos::SetAttributes("C:\\APP\\CACHE\\state.tmp", dos::kAttrHidden), 0);
-    const Tree before = Loose();
+    ASSERT_TRUE(SetAttributes("APP/CACHE/state.tmp", dos::kAttrHidden));
+    const FileTree before = Loose();
     MakeHandOffFiles();
     ASSERT_EQ(Run("DECOMPRESS").exitCode, 0);
     ProcessorRun compress = Run("COMPRESS");
@@ -350,17 +294,17 @@ namespace {
 TEST_F(IntZipLaunchTest, CompressAtADriveRootWritesTheArchiveAndRemovesNothing) {
     std::string settings = kProgram;
     settings.replace(settings.find("ProgramDirectory=\\APP"), 21, "ProgramDirectory=\\");
-    varno_test::WriteHostFile(Host("V/APP.VPF"), settings);
-    const Tree before = ReadTree(drives_.Host());
+    Write("V/APP.VPF", settings);
+    const FileTree before = Tree();
     MakeHandOffFiles();
     ASSERT_EQ(Run("DECOMPRESS").exitCode, 0);
     ProcessorRun compress = Run("COMPRESS");
     EXPECT_EQ(compress.exitCode, 1);
     EXPECT_TRUE(compress.Shows("Attempt made to delete all files.  Request ignored.")) << compress.screenLog;
-    EXPECT_TRUE(fs::exists(Host("APP.ZIP")));
+    EXPECT_TRUE(Exists("APP.ZIP"));
     for (const auto& [name, file] : before) {
         if (name.rfind("V/", 0) != 0) {
-            EXPECT_TRUE(fs::exists(Host(name))) << name;
+            EXPECT_TRUE(Exists(name)) << name;
         }
     }
 }
@@ -379,12 +323,12 @@ TEST_F(IntZipLaunchTest, DosProgramRunsBetweenDecompressAndCompressAndAFailingOn
         return Run("DECOMPRESS", "", {{"PROG_EXIT", exitCode}});
     };
 
-    Tree expected = Loose();
+    FileTree expected = Loose();
     expected["Run Log.txt"] = {"run\n", 0644};
     ProcessorRun first = launch("0");
     ASSERT_EQ(first.exitCode, 0) << first.screenLog;
     EXPECT_FALSE(first.Shows(" Error! ")) << first.screenLog;
-    EXPECT_EQ(Loose(), Tree{});
+    EXPECT_EQ(Loose(), FileTree{});
     EXPECT_EQ(Archived(), expected);
 
     ProcessorRun second = launch("0");
@@ -394,13 +338,13 @@ TEST_F(IntZipLaunchTest, DosProgramRunsBetweenDecompressAndCompressAndAFailingOn
     expected["Run Log.txt"].content = "run\nrun\n";
     EXPECT_EQ(Archived(), expected);
     EXPECT_TRUE(UnzipAccepts());
-    EXPECT_EQ(Loose(), Tree{});
+    EXPECT_EQ(Loose(), FileTree{});
 
     // The program fails: the run ends before compressing, the tree stays as the program left it.
     ProcessorRun failing = launch("3");
     EXPECT_EQ(failing.exitCode, 0);
     EXPECT_TRUE(failing.Shows(" Error! ")) << failing.screenLog;
-    EXPECT_NE(varno_test::ReadHostFile(Host("V/S.VSF")).find("ExitCodeError=ERROR"), std::string::npos);
+    EXPECT_NE(Read("V/S.VSF").find("ExitCodeError=ERROR"), std::string::npos);
     expected["Run Log.txt"].content = "run\nrun\nrun\n";
     EXPECT_EQ(Loose(), expected);
 }
@@ -410,11 +354,10 @@ TEST_F(IntZipLaunchTest, DosProgramRunsBetweenDecompressAndCompressAndAFailingOn
 namespace {
 
 TEST_F(IntZipLaunchTest, TwoUsersAtOnceTheFirstDecompressesAndTheLastCompresses) {
-    varno_test::WriteHostFile(Host("V/VARNOWIN.INI"),
-                              "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=YES\r\nUseAtomicLockFiles=YES\r\n");
+    Write("V/VARNOWIN.INI", varno_test::GlobalSettingsText({"NetworkMultitasker=YES", "UseAtomicLockFiles=YES"}));
     UseProgramSettings("ProgramConcurrentAccess=2\r\n");
     Launch();
-    const Tree archived = Archived();
+    const FileTree archived = Archived();
     ASSERT_EQ(archived.size(), 9u);
 
     MakeHandOffFiles("1");
@@ -441,7 +384,7 @@ TEST_F(IntZipLaunchTest, TwoUsersAtOnceTheFirstDecompressesAndTheLastCompresses)
     EXPECT_FALSE(secondEnds.Shows(" Error! ")) << secondEnds.screenLog;
     EXPECT_EQ(Archived(), archived);
     EXPECT_TRUE(UnzipAccepts());
-    EXPECT_EQ(Loose(), Tree{});
+    EXPECT_EQ(Loose(), FileTree{});
 }
 
 }  // namespace

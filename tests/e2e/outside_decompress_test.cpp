@@ -424,4 +424,51 @@ TEST_F(OutsideDecompressTest, ArchiveOfEmptyMembersNeedsNoSpaceAndPasses) {
     EXPECT_TRUE(Exists("APP/SUB/NOTHING.DAT"));
 }
 
+// The 25 rows of the last screen snapshot that shows `text` (empty when none does).
+std::vector<std::string> LastScreenShowing(const std::string& screenLog, const std::string& text) {
+    std::vector<std::string> rows;
+    for (size_t at = screenLog.find("@@ screen"); at != std::string::npos; at = screenLog.find("@@ screen", at + 1)) {
+        const size_t next = screenLog.find("@@ screen", at + 1);
+        const std::string snapshot = screenLog.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        if (snapshot.find(text) == std::string::npos) continue;
+        rows.clear();
+        std::istringstream in(snapshot.substr(snapshot.find('\n') + 1));
+        for (std::string row; std::getline(in, row);) rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(OutsideDecompressTest, WindowedExtractionScrollsInsideItsWindowAndOtherRunsUseTheScreen) {
+    std::vector<Member> members;
+    for (int i = 1; i <= 30; ++i) members.push_back({"F" + std::to_string(i) + ".TXT", "x"});
+    struct Case {
+        const char* settings;
+        int lastRow;            // the screen row (1-based) showing the last member's line
+        const char* rowStart;   // what that row starts with, up to the archiver's text
+    } cases[] = {
+        {"WindowedDecompression=YES\r\nDecompressionSwap=NO\r\n", 21, "\xe2\x96\x91\xe2\x94\x82"},  // "░│"
+        {"WindowedDecompression=NO\r\nDecompressionSwap=NO\r\n", 24, ""},
+        {"WindowedDecompression=YES\r\nDecompressionSwap=YES\r\n", 24, ""},  // a swapped run is never windowed
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Host("APP"));
+        fs::create_directories(Host("APP"));
+        Settings(std::string("AccurateFileSizeCalculation=LEVEL1\r\n") + c.settings);
+        Program(kArj, "", members);
+        ProcessorRun run = Decompress();
+        ExpectCleanRun(run, c.settings);
+        const std::vector<std::string> rows = LastScreenShowing(run.screenLog, "Extracting: F30.TXT");
+        ASSERT_EQ(rows.size(), 25u) << c.settings << run.screenLog;
+        EXPECT_EQ(rows[c.lastRow - 1].rfind(std::string(c.rowStart) + "Extracting: F30.TXT", 0), 0u)
+            << c.settings << "\n" << rows[c.lastRow - 1];
+        if (*c.rowStart) {
+            // Fifteen rows of window, the last one left for the line after F30: F17 at its top,
+            // its frame and the status band untouched.
+            EXPECT_EQ(rows[7].rfind(std::string(c.rowStart) + "Extracting: F17.TXT", 0), 0u) << rows[7];
+            EXPECT_NE(rows[22].find("\xe2\x94\x94"), std::string::npos) << rows[22];  // "└"
+            EXPECT_NE(rows[2].find("Decompressing program using ARJ.  Please wait!"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace

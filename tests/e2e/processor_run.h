@@ -1,12 +1,14 @@
 // Runs the real VARNOPRC.EXE as the front end runs it: headless, in the temporary drives of
 // the calling test (VARNO_DRIVES and the working directory are inherited), with the keys and
-// environment the test gives, and returns its exit status and the screen log it wrote.
+// environment the test gives, and returns its exit status and the screen log it wrote. A run
+// may also be started and waited for later, while other runs go on.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -26,9 +28,35 @@ struct ProcessorRun {
     bool Shows(const std::string& text) const { return Find(text) != std::string::npos; }
 };
 
-inline ProcessorRun RunVarnoProcessor(const std::vector<std::string>& arguments,
-                                      const EnvironmentChanges& changes,
-                                      const std::string& scratchDirectory) {
+// A processor run started by StartVarnoProcessor, for tests that let several runs go at once
+// (each with a scratch directory of its own, which holds its screen log).
+class StartedProcessor {
+public:
+    StartedProcessor(StartedChild child, std::string screenLog)
+        : child_(std::move(child)), screenLog_(std::move(screenLog)) {}
+
+    pid_t Pid() const { return child_.Pid(); }
+    bool Ended() { return child_.Ended(); }
+    ProcessorRun Wait() {
+        ChildResult child = child_.Wait();
+        if (child.exitCode == -1 && child.signal == 0) throw std::runtime_error(child.errors);
+        ProcessorRun run;
+        run.exitCode = child.exitCode;
+        run.signal = child.signal;
+        run.screenLog = ReadHostFile(screenLog_);
+        run.standardOutput = child.output;
+        run.standardError = child.errors;
+        return run;
+    }
+
+private:
+    StartedChild child_;
+    std::string screenLog_;
+};
+
+inline StartedProcessor StartVarnoProcessor(const std::vector<std::string>& arguments,
+                                            const EnvironmentChanges& changes,
+                                            const std::string& scratchDirectory) {
     // The build tells the tests where the programs are; the build directory's own copy is the
     // fallback when the environment does not carry it.
     const char* dist = std::getenv("VARNO_DIST_DIR");
@@ -44,16 +72,13 @@ inline ProcessorRun RunVarnoProcessor(const std::vector<std::string>& arguments,
     for (const auto& [name, value] : changes) environment[name] = value;
     std::vector<std::string> argumentText = {std::string(dist) + "/VARNOPRC.EXE"};
     argumentText.insert(argumentText.end(), arguments.begin(), arguments.end());
-    ChildResult child = RunChild(argumentText, environment);
-    if (child.exitCode == -1 && child.signal == 0) throw std::runtime_error(child.errors);
+    return StartedProcessor(StartChild(argumentText, environment), log);
+}
 
-    ProcessorRun run;
-    run.exitCode = child.exitCode;
-    run.signal = child.signal;
-    run.screenLog = ReadHostFile(log);
-    run.standardOutput = child.output;
-    run.standardError = child.errors;
-    return run;
+inline ProcessorRun RunVarnoProcessor(const std::vector<std::string>& arguments,
+                                      const EnvironmentChanges& changes,
+                                      const std::string& scratchDirectory) {
+    return StartVarnoProcessor(arguments, changes, scratchDirectory).Wait();
 }
 
 }  // namespace varno_test

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "platform/dos/dos.h"
 #include "tests/e2e/processor_run.h"
-#include "tests/support/temp_drive.h"
+#include "tests/support/drive_files.h"
+#include "tests/support/settings_text.h"
 
 namespace {
 
@@ -18,18 +18,12 @@ namespace fs = std::filesystem;
 using varno_test::EnvironmentChanges;
 using varno_test::ProcessorRun;
 
-constexpr char kIni[] = "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=NO\r\n";
-constexpr char kWindowsProgram[] =
-    "Varno Professional For Windows - Varno Information File\r\n"
-    "VIFVersion=2.02\r\n"
-    "ProgramDrive=C:\r\n"
-    "ProgramDirectory=\\APP\r\n"
-    "ProgramName=APP.EXE\r\n"
-    "ApplicationType=WINDOWS\r\n"
-    "CompressedFileName=APP\r\n"
-    "CompressionType=NONE\r\n";
+const std::string kIni = varno_test::GlobalSettingsText({"NetworkMultitasker=NO"});
+const std::string kWindowsProgram = varno_test::ProgramInformationText(
+    {"ProgramDrive=C:", "ProgramDirectory=\\APP", "ProgramName=APP.EXE", "ApplicationType=WINDOWS",
+     "CompressedFileName=APP", "CompressionType=NONE"});
 
-class ProcessorTest : public ::testing::Test {
+class ProcessorTest : public ::testing::Test, protected varno_test::DriveFiles {
 protected:
     void SetUp() override {
         fs::create_directories(Host("V"));
@@ -41,40 +35,10 @@ protected:
         fs::create_directories(scratch_);
     }
 
-    std::string Host(const std::string& relative) { return drives_.Host() + "/" + relative; }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(Host(relative), std::ios::binary) << text;
-    }
-    std::string Read(const std::string& relative) { return varno_test::ReadHostFile(Host(relative)); }
-    bool Exists(const std::string& relative) { return fs::exists(Host(relative)); }
-
     // A signal file and an instance file as the front end makes them (read-only and hidden).
     void MakeHandOffFiles(const std::string& signalText = "") {
-        for (const char* name : {"C:\\V\\S.VSF", "C:\\V\\I.IID"}) dos::SetAttributes(name, 0);
-        Write("V/S.VSF", signalText);
-        Write("V/I.IID", "");
-        for (const char* name : {"C:\\V\\S.VSF", "C:\\V\\I.IID"}) {
-            ASSERT_EQ(dos::SetAttributes(name, dos::kAttrReadOnly | dos::kAttrHidden), 0);
-        }
-    }
-
-    uint8_t Attributes(const std::string& dosPath) {
-        uint8_t attributes = 0;
-        EXPECT_EQ(dos::GetAttributes(dosPath, &attributes), 0) << dosPath;
-        return attributes & 0x07;
-    }
-
-    // Every file under the drive with its size and attributes.
-    std::map<std::string, std::string> Tree() {
-        std::map<std::string, std::string> tree;
-        for (const auto& entry : fs::recursive_directory_iterator(drives_.Host())) {
-            std::string relative = fs::relative(entry.path(), drives_.Host()).string();
-            uint8_t attributes = 0;
-            dos::GetAttributes("C:\\" + relative, &attributes);
-            tree[relative] = std::to_string(entry.is_regular_file() ? entry.file_size() : 0) + "/" +
-                             std::to_string(attributes);
-        }
-        return tree;
+        WriteWithAttributes("V/S.VSF", signalText, dos::kAttrReadOnly | dos::kAttrHidden);
+        WriteWithAttributes("V/I.IID", "", dos::kAttrReadOnly | dos::kAttrHidden);
     }
 
     ProcessorRun Run(const std::vector<std::string>& arguments, EnvironmentChanges changes = {}) {
@@ -85,16 +49,15 @@ protected:
     }
     ProcessorRun Compress() { return Run({"COMPRESS", "C:\\V\\", "W.VPF", "S.VSF", "I.IID"}); }
 
-    varno_test::TempDrives drives_;
     std::string scratch_;
 };
 
 TEST_F(ProcessorTest, TestModeShowsThreeDisplaysInOrderAndChangesNothing) {
     // Another user holds the program: the selective lock and the number files are theirs.
-    Write("V/VARNOWIN.INI", "INIVersion=2.02\r\n[OPTIONS]\r\nNetworkMultitasker=YES\r\n");
+    Write("V/VARNOWIN.INI", varno_test::GlobalSettingsText({"NetworkMultitasker=YES"}));
     for (const char* name : {"V/APP.SXT", "V/APP.U00", "V/APP.P00"}) Write(name, "x");
     MakeHandOffFiles();
-    auto before = Tree();
+    auto before = Entries();
     ProcessorRun run = Run({"/test", "c:\\v\\", "w.vpf"}, {{"VARNO_KEYS", "Enter Enter Enter"}});
     EXPECT_EQ(run.exitCode, 0) << run.screenLog;
     size_t commandProcessor = run.Find(" Command Processor Information Display ");
@@ -109,7 +72,7 @@ TEST_F(ProcessorTest, TestModeShowsThreeDisplaysInOrderAndChangesNothing) {
     EXPECT_TRUE(run.Shows("CurrentDrive=C:"));
     EXPECT_TRUE(run.Shows("COMSPECCommand=Z:\\")) << run.screenLog;
     EXPECT_TRUE(run.Shows("Varno Professional For Windows v2.02"));
-    EXPECT_EQ(Tree(), before);
+    EXPECT_EQ(Entries(), before);
 }
 
 TEST_F(ProcessorTest, CommandProcessorCheck) {
@@ -134,22 +97,22 @@ TEST_F(ProcessorTest, CommandProcessorCheck) {
         if (c.exitCode == 0) continue;
         // A failed check in a real launch writes nothing and leaves the instance file.
         MakeHandOffFiles();
-        auto before = Tree();
+        auto before = Entries();
         EnvironmentChanges environment = c.environment;
         ProcessorRun launch = Decompress(environment);
         EXPECT_EQ(launch.exitCode, 1);
         EXPECT_TRUE(launch.Shows(" Error! "));
-        EXPECT_EQ(Tree(), before);
+        EXPECT_EQ(Entries(), before);
     }
 }
 
 TEST_F(ProcessorTest, UnknownModeWordReadsTheSettingsAndEndsQuietly) {
     MakeHandOffFiles();
-    auto before = Tree();
+    auto before = Entries();
     ProcessorRun run = Run({"FROB", "C:\\V\\", "W.VPF", "S.VSF", "I.IID"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(run.Shows(" Error! "));
-    EXPECT_EQ(Tree(), before);
+    EXPECT_EQ(Entries(), before);
 
     fs::remove(Host("V/W.VPF"));
     run = Run({"FROB", "C:\\V\\", "W.VPF", "S.VSF", "I.IID"});
@@ -163,7 +126,7 @@ TEST_F(ProcessorTest, DecompressOfAWindowsProgramLeavesItToTheFrontEnd) {
     EXPECT_EQ(run.exitCode, 0) << run.screenLog;
     EXPECT_FALSE(run.Shows(" Error! "));
     EXPECT_EQ(Read("V/S.VSF"), "C:\\V\\S.VSF\r\nProgramNumberFile=\r\nUserNumberFile=\r\n");
-    EXPECT_EQ(Attributes("C:\\V\\S.VSF"), dos::kAttrReadOnly | dos::kAttrHidden);
+    EXPECT_EQ(Attributes("V/S.VSF"), dos::kAttrReadOnly | dos::kAttrHidden);
     EXPECT_FALSE(Exists("V/I.IID"));
 
     // Without an instance file name the instance path is the home directory: it stays.
@@ -205,15 +168,14 @@ TEST_F(ProcessorTest, CompressWithoutASignalFileReportsItInANewOne) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.Shows("The VProcessor signal file could not be found.")) << run.screenLog;
     EXPECT_EQ(Read("V/S.VSF"), "Error=ERROR\r\n");
-    EXPECT_EQ(Attributes("C:\\V\\S.VSF"), dos::kAttrReadOnly | dos::kAttrHidden);
+    EXPECT_EQ(Attributes("V/S.VSF"), dos::kAttrReadOnly | dos::kAttrHidden);
     EXPECT_FALSE(Exists("V/I.IID"));
 }
 
 TEST_F(ProcessorTest, CompressRemovesTheFilesTheSignalFileNames) {
     Write("V/VARNOWIN.INI", "[OPTIONS]\r\nNetworkMultitasker=YES\r\nUseAtomicLockFiles=NO\r\n");
     for (const char* name : {"APP.U00", "APP.P00", "APP.U01", "11111111.SXF", "22222222.SCF"}) {
-        Write(std::string("V/") + name, "x");
-        ASSERT_EQ(dos::SetAttributes(std::string("C:\\V\\") + name, dos::kAttrReadOnly), 0);
+        WriteWithAttributes(std::string("V/") + name, "x", dos::kAttrReadOnly);
     }
     std::string signal = "C:\\V\\S.VSF\r\nProgramNumberFile=c:\\v\\app.p00\r\nUserNumberFile=C:\\V\\APP.U00\r\n"
                          "SelectiveExtractionSignalFile=C:\\V\\11111111.SXF\r\n"
@@ -227,7 +189,7 @@ TEST_F(ProcessorTest, CompressRemovesTheFilesTheSignalFileNames) {
     }
     EXPECT_TRUE(Exists("V/APP.U01"));  // another user's
     EXPECT_EQ(Read("V/S.VSF"), signal);
-    EXPECT_EQ(Attributes("C:\\V\\S.VSF"), dos::kAttrReadOnly | dos::kAttrHidden);
+    EXPECT_EQ(Attributes("V/S.VSF"), dos::kAttrReadOnly | dos::kAttrHidden);
 }
 
 TEST_F(ProcessorTest, EarlyFailuresEndWithCodeOneAndTouchNothing) {
@@ -257,12 +219,12 @@ TEST_F(ProcessorTest, EarlyFailuresEndWithCodeOneAndTouchNothing) {
         SetUp();
         c.arrange();
         MakeHandOffFiles("C:\\V\\S.VSF\r\n");
-        auto before = Tree();
+        auto before = Entries();
         ProcessorRun run = Run(c.arguments);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.Shows(" Error! ")) << run.screenLog;
         EXPECT_TRUE(run.Shows(c.shown)) << run.screenLog;
-        EXPECT_EQ(Tree(), before);
+        EXPECT_EQ(Entries(), before);
     }
 }
 
@@ -280,11 +242,11 @@ TEST_F(ProcessorTest, OddSettingsFilesStillRunTheTestDisplays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write("V/VARNOWIN.INI", c.ini);
-        auto before = Tree();
+        auto before = Entries();
         ProcessorRun run = Run({"/TEST", "C:\\V\\", "W.VPF"});
         EXPECT_EQ(run.exitCode, 0) << run.screenLog;
         EXPECT_TRUE(run.Shows(" VPF Parameter Display ")) << run.screenLog;
-        EXPECT_EQ(Tree(), before);
+        EXPECT_EQ(Entries(), before);
     }
 }
 
@@ -312,14 +274,14 @@ TEST_F(ProcessorTest, UncheckedFileFailuresShowTheRunTimeErrorScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeHandOffFiles();
-        auto before = Tree();
+        auto before = Entries();
         ProcessorRun run = Run(c.arguments);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.Shows("A run-time error has occurred.")) << run.screenLog;
         EXPECT_TRUE(run.Shows("Address = "));
         EXPECT_TRUE(run.Shows(c.code));
         EXPECT_TRUE(run.Shows(c.message));
-        EXPECT_EQ(Tree(), before);  // no signal line, nothing removed
+        EXPECT_EQ(Entries(), before);  // no signal line, nothing removed
     }
 }
 

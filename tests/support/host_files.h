@@ -3,7 +3,6 @@
 #pragma once
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -12,7 +11,11 @@ namespace varno_test {
 // The whole file; empty when it cannot be read.
 inline std::string ReadHostFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    char block[65536];
+    // In blocks: programs of many megabytes are compared whole, also in sanitizer builds.
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<size_t>(in.gcount()));
+    return text;
 }
 
 // Creates or replaces the file with exactly `text`.

@@ -78,6 +78,30 @@ std::string Ratio(unsigned long long size, unsigned long long packed) {
     return std::to_string(percent) + "%";
 }
 
+// The entries of a host listing: the lines between the first two that begin with
+// `separator`, each read from 0-based column `firstColumn` as `wordCount` words and then the
+// name. `fill` takes the words into the entry and says whether they make one (sizes that are
+// numbers); other lines are passed over.
+template <typename Fill>
+std::vector<Entry> HostEntries(const std::string& hostListing, const std::string& separator, size_t firstColumn,
+                               size_t wordCount, Fill fill) {
+    std::vector<Entry> entries;
+    bool inEntries = false;
+    for (const std::string& line : Lines(hostListing)) {
+        if (line.rfind(separator, 0) == 0) {
+            if (inEntries) break;
+            inEntries = true;
+            continue;
+        }
+        if (!inEntries || line.size() <= firstColumn) continue;
+        std::vector<std::string> words;
+        Entry entry;
+        if (!Words(line.substr(firstColumn), wordCount, &words, &entry.name) || entry.name.empty()) continue;
+        if (fill(words, &entry)) entries.push_back(entry);
+    }
+    return entries;
+}
+
 }  // namespace
 
 std::string ArjListing(const std::string& hostListing) {
@@ -94,28 +118,15 @@ std::string ArjListing(const std::string& hostListing) {
 std::string LhaListing(const std::string& hostListing, const std::string& archiveName) {
     // lhasa "v": permissions and owner in the first 22 columns, then packed, size, ratio,
     // method, CRC, a three-word stamp and the name.
-    std::vector<Entry> entries;
-    bool inEntries = false;
-    for (const std::string& line : Lines(hostListing)) {
-        if (line.rfind("----------", 0) == 0) {
-            if (inEntries) break;
-            inEntries = true;
-            continue;
-        }
-        if (!inEntries || line.size() <= 22) continue;
-        std::vector<std::string> words;
-        std::string name;
-        Entry entry;
-        if (!Words(line.substr(22), 8, &words, &name) || name.empty()) continue;
-        if (!Number(words[0], &entry.packed) || !Number(words[1], &entry.size)) continue;
-        entry.name = name;
-        entry.ratio = words[2];
-        entry.method = words[3];
-        entry.crc = words[4];
-        entry.date = words[5] + " " + words[6];
-        entry.time = words[7];
-        entries.push_back(entry);
-    }
+    const std::vector<Entry> entries =
+        HostEntries(hostListing, "----------", 22, 8, [](const std::vector<std::string>& words, Entry* entry) {
+            entry->ratio = words[2];
+            entry->method = words[3];
+            entry->crc = words[4];
+            entry->date = words[5] + " " + words[6];
+            entry->time = words[7];
+            return Number(words[0], &entry->packed) && Number(words[1], &entry->size);
+        });
     std::string out = "Listing of archive : " + archiveName + "\n";
     out += "  Name          Original    Packed  Ratio   Date     Time   Attr Type  CRC\n";
     out += std::string(kLhaEntrySeparator) + "\n";
@@ -147,26 +158,15 @@ std::string LhaListing(const std::string& hostListing, const std::string& archiv
 
 std::string PkunzipListing(const std::string& hostListing, const std::string& archiveName) {
     // unzip -v: length, method, size, ratio, date, time, CRC, then the name.
-    std::vector<Entry> entries;
-    bool inEntries = false;
-    for (const std::string& line : Lines(hostListing)) {
-        if (line.rfind("--------", 0) == 0) {
-            if (inEntries) break;
-            inEntries = true;
-            continue;
-        }
-        if (!inEntries) continue;
-        std::vector<std::string> words;
-        Entry entry;
-        if (!Words(line, 7, &words, &entry.name) || entry.name.empty()) continue;
-        if (!Number(words[0], &entry.size) || !Number(words[2], &entry.packed)) continue;
-        entry.method = words[1];
-        entry.ratio = words[3];
-        entry.date = words[4];
-        entry.time = words[5];
-        entry.crc = words[6];
-        entries.push_back(entry);
-    }
+    const std::vector<Entry> entries =
+        HostEntries(hostListing, "--------", 0, 7, [](const std::vector<std::string>& words, Entry* entry) {
+            entry->method = words[1];
+            entry->ratio = words[3];
+            entry->date = words[4];
+            entry->time = words[5];
+            entry->crc = words[6];
+            return Number(words[0], &entry->size) && Number(words[2], &entry->packed);
+        });
     std::string out = "Searching ZIP: " + archiveName + "\n\n";
     out += " Length  Method   Size  Ratio   Date    Time    CRC-32  Attr  Name\n";
     out += std::string(kPkunzipEntrySeparator) + "\n";

@@ -20,13 +20,16 @@ constexpr char kLhaTotals[] = "--------------  --------  -------- ------ -------
 constexpr char kZipEntries[] = " ------  ------   ----- -----   ----    ----   ----";
 constexpr char kZipTotals[] = " ------          ------  ---                   -------";
 
+// A listing, the cluster size and the bytes it needs (nullopt: the listing cannot be read).
+struct ReadingCase {
+    const char* name;
+    Lines lines;
+    uint32_t cluster;
+    std::optional<int64_t> required;
+};
+
 TEST(ListingEstimateTest, TotalsReading) {
-    struct Case {
-        const char* name;
-        Lines lines;
-        uint32_t cluster;
-        std::optional<int64_t> required;
-    } cases[] = {
+    const ReadingCase cases[] = {
         // 3 x 4096 x 7/10 = 8601.6, rounded up.
         {"ARJ", {"Filename   Original", kArjEntries, "A.TXT             4000       10 0.001", kArjTotals,
                  "     3 files      10000       4000 0.400"}, 4096, 18602},
@@ -47,16 +50,11 @@ TEST(ListingEstimateTest, TotalsReading) {
         {"count not a number", {kLhaTotals, "       three       10000"}, 4096, std::nullopt},
         {"garbled", {"PKUNZIP: disk error", "", "@@@"}, 4096, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(TotalsEstimate(c.lines, c.cluster), c.required) << c.name;
+    for (const ReadingCase& c : cases) EXPECT_EQ(TotalsEstimate(c.lines, c.cluster), c.required) << c.name;
 }
 
 TEST(ListingEstimateTest, EntryReading) {
-    struct Case {
-        const char* name;
-        Lines lines;
-        uint32_t cluster;
-        std::optional<int64_t> required;
-    } cases[] = {
+    const ReadingCase cases[] = {
         {"ARJ: 1 and 4097 bytes", {kArjEntries, "A.TXT                 1", "B.TXT              4097", kArjTotals,
                                    "     2 files       4098"}, 4096, 12288},
         {"LHA", {kLhaEntries, "A.TXT                  1", "B.TXT               4097", kLhaTotals}, 4096, 12288},
@@ -73,7 +71,7 @@ TEST(ListingEstimateTest, EntryReading) {
         {"no entry separator", {kArjTotals, "     1 files          1"}, 4096, std::nullopt},
         {"entries without an end", {kArjEntries, "A.TXT                 1"}, 4096, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(EntriesEstimate(c.lines, c.cluster), c.required) << c.name;
+    for (const ReadingCase& c : cases) EXPECT_EQ(EntriesEstimate(c.lines, c.cluster), c.required) << c.name;
 }
 
 TEST(SubdirectoryCreationTest, OnlyRelativeNamesWithoutParentStepsAreTaken) {

@@ -7,6 +7,8 @@
 //   comspec     print the DOS environment's COMSPEC as this program sees it
 //   tty         tell whether standard output and error are terminals, and the window size
 //   lookup P    print the host path of DOS path P (for watching which calls a lookup makes)
+//   fill P      make directory P, create files in it and look each up in upper case, then
+//               print P's host path (for watching what a tree being extracted costs)
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dos/ascii_text.h"
 #include "platform/dos/dos.h"
 
 int main(int argc, char** argv) {
@@ -58,6 +61,20 @@ int main(int argc, char** argv) {
     if (!std::strcmp(what, "lookup") && argc > 2) {
         std::string host;
         if (dos::HostPath(argv[2], dos::Purpose::kRead, &host) != dos::kOk) return 1;
+        std::printf("%s\n", host.c_str());
+        return 0;
+    }
+    if (!std::strcmp(what, "fill") && argc > 2) {
+        std::string directory = argv[2];
+        if (dos::MakeDirectory(directory) != dos::kOk) return 1;
+        for (const char* name : {"First.Txt", "Second.Txt", "Third.Txt"}) {
+            dos::File file;
+            if (dos::CreateNewFile(directory + "\\" + name, 0, &file) != dos::kOk) return 2;
+            uint8_t attributes = 0;
+            if (dos::GetAttributes(directory + "\\" + dos::AsciiUpper(name), &attributes) != dos::kOk) return 3;
+        }
+        std::string host;
+        if (dos::HostPath(directory, dos::Purpose::kRead, &host) != dos::kOk) return 1;
         std::printf("%s\n", host.c_str());
         return 0;
     }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -194,7 +195,8 @@ TEST(DosEnvironment, DefaultComspecNamesOurCommandInterpreter) {
     else unsetenv("COMSPEC");
 }
 
-// Watched with strace: a name in the case asked for costs no directory scan.
+// Watched with strace: a name in the case asked for costs no directory scan, nor does a name
+// in a directory the process made itself (making it scans its parent once).
 TEST(DosLookup, ExactCaseCostsNoDirectoryScan) {
     if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
     varno_test::TempDrives drives("C");
@@ -206,12 +208,14 @@ TEST(DosLookup, ExactCaseCostsNoDirectoryScan) {
     fs::create_directories(drives.Host() + "/Prog/Sub");
     std::ofstream(drives.Host() + "/Prog/Sub/ReadMe.Txt") << "x";
     struct Case {
+        const char* verb;
         const char* path;
-        bool scans;
+        size_t scans;
     } cases[] = {
-        {"C:\\Prog\\Sub\\ReadMe.Txt", false},
-        {"C:\\Prog\\Sub\\NewName.Txt", true},  // absent: its directory is scanned once
-        {"C:\\PROG\\SUB\\README.TXT", true},
+        {"lookup", "C:\\Prog\\Sub\\ReadMe.Txt", 0},
+        {"lookup", "C:\\Prog\\Sub\\NewName.Txt", 1},  // absent: its directory is scanned once
+        {"lookup", "C:\\PROG\\SUB\\README.TXT", 3},   // each name in another case
+        {"fill", "C:\\Prog\\Sub\\Made", 1},
     };
     for (const Case& c : cases) {
         std::string trace = drives.Root() + "/trace.txt";
@@ -219,11 +223,17 @@ TEST(DosLookup, ExactCaseCostsNoDirectoryScan) {
         dos::ChildOptions options;
         options.output = dos::ChildOptions::Output::kCallback;
         options.onOutput = [&output](const char* data, size_t size) { output.append(data, size); };
-        std::string tail = "-e trace=getdents64,getdents -o " + trace + " " + DOS_CHILD_PROBE + " lookup " + c.path;
+        std::string tail = "-e trace=getdents64,getdents -o " + trace + " " + DOS_CHILD_PROBE + " " + c.verb + " " + c.path;
         dos::ChildResult result = dos::RunChild("Z:\\usr\\bin\\strace", tail, options);
         ASSERT_EQ(result.startError, 0);
         ASSERT_EQ(result.exitWord, 0) << c.path;
-        EXPECT_EQ(ReadHostFile(trace).find("getdents") != std::string::npos, c.scans) << c.path;
+        // A scan reads its directory until a read returns nothing.
+        std::istringstream lines(ReadHostFile(trace));
+        size_t scans = 0;
+        for (std::string line; std::getline(lines, line);) {
+            scans += line.rfind("getdents", 0) == 0 && line.size() > 4 && line.compare(line.size() - 4, 4, " = 0") == 0;
+        }
+        EXPECT_EQ(scans, c.scans) << c.path;
         EXPECT_NE(output.find(drives.Host() + "/Prog/Sub/"), std::string::npos) << output;
     }
 }

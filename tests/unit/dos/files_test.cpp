@@ -303,4 +303,22 @@ TEST(DosDirectories, DiskFreeAndClusterSizeAsStatvfsReports) {
     EXPECT_NEAR(static_cast<double>(free), static_cast<double>(expected), 64.0 * 1024 * 1024);
 }
 
+// A directory can be a file system of its own inside its drive: /dev/shm (a memory file system
+// on most hosts) through Z:.
+TEST(DosDirectories, DirectoryFreeIsThatOfTheDirectorysOwnFileSystem) {
+    varno_test::TempDrives drives("C");
+    struct statvfs facts;
+    if (statvfs("/dev/shm", &facts) != 0) GTEST_SKIP() << "no /dev/shm on this host";
+    uint64_t free = 0;
+    ASSERT_EQ(dos::DirectoryFree("Z:\\DEV\\SHM", &free), dos::kOk);
+    const uint64_t expected = static_cast<uint64_t>(facts.f_bavail) * facts.f_frsize;
+    EXPECT_NEAR(static_cast<double>(free), static_cast<double>(expected), 64.0 * 1024 * 1024);
+
+    dos::File file;
+    ASSERT_EQ(dos::CreateFile("C:\\FILE", 0, &file), dos::kOk);
+    EXPECT_EQ(dos::DirectoryFree("C:\\FILE", &free), dos::kErrPathNotFound);
+    EXPECT_EQ(dos::DirectoryFree("C:\\MISSING", &free), dos::kErrPathNotFound);
+    EXPECT_EQ(dos::DirectoryFree("C:\\", &free), dos::kOk);
+}
+
 }  // namespace

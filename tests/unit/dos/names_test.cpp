@@ -258,4 +258,63 @@ TEST(DosCurrentDirectory, IsKeptPerDriveAndMovesTheHostDirectory) {
     EXPECT_EQ(dos::ChangeDirectory("C:\\ONE\\F"), dos::kErrPathNotFound);
 }
 
+namespace listings {
+
+// Whether the DOS name `path` is found, in whatever case it was asked for.
+bool Found(const std::string& path) {
+    uint8_t attributes = 0;
+    return dos::GetAttributes(path, &attributes) == dos::kOk;
+}
+
+}  // namespace listings
+
+// A directory this process made is searched from what it created there; one read earlier is
+// trusted only while its times are unchanged and were old when read. Whatever is remembered,
+// changes made by others (the host here, a child program) and by this layer are seen.
+TEST(DosLookup, RememberedListingsSeeEveryChange) {
+    varno_test::TempDrives drives("C");
+    const std::string host = drives.Host();
+    fs::create_directory(host + "/Old");
+    WriteHostFile(host + "/Old/Alpha.Txt", "a");
+    // Times more than two seconds old: the listing of Old may be remembered once read.
+    sleep(3);
+    ASSERT_TRUE(listings::Found("C:\\Old\\ALPHA.TXT"));
+    WriteHostFile(host + "/Old/beta.txt", "b");  // at once, likely within the same clock tick
+    EXPECT_TRUE(listings::Found("C:\\Old\\BETA.TXT"));
+    fs::rename(host + "/Old/Alpha.Txt", host + "/Old/Gamma.Txt");
+    EXPECT_FALSE(listings::Found("C:\\Old\\ALPHA.TXT"));
+    EXPECT_TRUE(listings::Found("C:\\Old\\GAMMA.TXT"));
+
+    ASSERT_EQ(dos::MakeDirectory("C:\\Made"), dos::kOk);
+    ASSERT_EQ(dos::MakeDirectory("C:\\Made\\Sub"), dos::kOk);
+    dos::File file;
+    ASSERT_EQ(dos::CreateNewFile("C:\\Made\\Sub\\Mixed.Txt", 0, &file), dos::kOk);
+    file.Close();
+    EXPECT_TRUE(listings::Found("C:\\Made\\Sub\\MIXED.TXT"));
+    EXPECT_FALSE(listings::Found("C:\\Made\\Sub\\OTHER.TXT"));
+    EXPECT_EQ(dos::CreateNewFile("C:\\made\\sub\\MIXED.TXT", 0, &file), dos::kErrFileExists);
+    // Deleted and renamed through the layer: the names go.
+    ASSERT_EQ(dos::RenameFile("C:\\MADE\\SUB\\MIXED.TXT", "C:\\Made\\Sub\\Renamed.Txt"), dos::kOk);
+    EXPECT_FALSE(listings::Found("C:\\Made\\Sub\\MIXED.TXT"));
+    EXPECT_TRUE(listings::Found("C:\\Made\\Sub\\RENAMED.TXT"));
+    ASSERT_EQ(dos::DeleteFile("C:\\MADE\\SUB\\RENAMED.TXT"), dos::kOk);
+    EXPECT_FALSE(listings::Found("C:\\Made\\Sub\\RENAMED.TXT"));
+    ASSERT_EQ(dos::CreateNewFile("C:\\Made\\Sub\\RENAMED.TXT", 0, &file), dos::kOk);
+    file.Close();
+    // A child program's names are seen once it has run.
+    dos::ChildResult child = dos::RunChild("Z:\\bin\\sh", std::vector<std::string>{
+                                                               "-c", ": > '" + host + "/Made/Sub/child.txt'"});
+    ASSERT_EQ(child.exitWord, 0);
+    EXPECT_TRUE(listings::Found("C:\\Made\\Sub\\CHILD.TXT"));
+    // A directory removed and made again starts empty.
+    ASSERT_EQ(dos::MakeDirectory("C:\\Made\\Gone"), dos::kOk);
+    ASSERT_EQ(dos::CreateNewFile("C:\\Made\\Gone\\F.Txt", 0, &file), dos::kOk);
+    file.Close();
+    ASSERT_EQ(dos::DeleteFile("C:\\MADE\\GONE\\F.TXT"), dos::kOk);
+    ASSERT_EQ(dos::RemoveDirectory("C:\\MADE\\GONE"), dos::kOk);
+    fs::create_directory(host + "/Made/Gone");
+    WriteHostFile(host + "/Made/Gone/g.txt", "g");
+    EXPECT_TRUE(listings::Found("C:\\Made\\Gone\\G.TXT"));
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 // The pure rules of the icon window: icon columns and dialog placement.
 #include <gtest/gtest.h>
 
-#include "frontend/dialog_placement.h"
 #include "frontend/icon_layout.h"
+#include "platform/win/dialog.h"
 #include "platform/win/ui.h"
 #include "tests/support/host_files.h"
 
@@ -44,7 +44,7 @@ TEST(DialogPlacementTest, CentredOverTheParentAndKeptOnTheScreen) {
         {1100, 0, 1024, 1024, 0},     // wider than the screen
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(frontend::PlaceOnAxis(c.dialog, c.parentStart, c.parentSize, c.screen), c.expected)
+        EXPECT_EQ(win::PlaceOnAxis(c.dialog, c.parentStart, c.parentSize, c.screen), c.expected)
             << c.dialog << " " << c.parentStart << " " << c.parentSize;
     }
 }

@@ -1,13 +1,18 @@
 // The terminal back end on a pseudo-terminal: what it writes (only the cells that changed, the
-// colours of the attributes, code page 437 as UTF-8), the keys it reads from raw bytes, and the
-// terminal modes it takes and gives back.
+// colours of the attributes, code page 437 as UTF-8, nothing past a small terminal's edges),
+// the keys it reads from raw bytes, a resize while it waits, and the terminal modes it takes
+// and gives back.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <future>
+#include <regex>
 #include <string>
 
 #include "processor/textui/terminal_backend.h"
@@ -41,6 +46,13 @@ protected:
             bytes.append(buffer, static_cast<size_t>(got));
         }
         return bytes;
+    }
+
+    void SetSize(int columns, int rows) {
+        winsize size{};
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(rows);
+        ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
     }
 
     void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
@@ -128,6 +140,87 @@ TEST_F(PtyTest, InputEndMeansEsc) {
     EXPECT_EQ(backend_.ReadKey(), Key{KeyKind::kEsc});
 }
 
+// The farthest column any character in `bytes` is written to, and the lowest row.
+void FarthestCell(const std::string& bytes, int* column, int* row) {
+    *column = 0;
+    *row = 0;
+    static const std::regex kMove("\x1b\\[([0-9]+);([0-9]+)H");
+    static const std::regex kOtherSequence("\x1b\\[[0-9;?]*[A-Za-z]");
+    std::sregex_iterator it(bytes.begin(), bytes.end(), kMove), end;
+    for (; it != end; ++it) {
+        auto next = std::next(it);
+        size_t from = static_cast<size_t>(it->position() + it->length());
+        size_t to = next == end ? bytes.size() : static_cast<size_t>(next->position());
+        std::string text = std::regex_replace(bytes.substr(from, to - from), kOtherSequence, "");
+        int characters = 0;
+        for (char byte : text) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        *row = std::max(*row, std::stoi((*it)[1]));
+        *column = std::max(*column, std::stoi((*it)[2]) + characters - 1);
+    }
+}
+
+std::string Shades(int count) {
+    std::string shades;
+    for (int i = 0; i < count; ++i) shades += "░";
+    return shades;
+}
+
+TEST_F(PtyTest, SmallTerminalShowsTheFocusAndTheNotice) {
+    SetSize(60, 20);
+    screen_.Fill(textui::kFullScreen, 176, 0x07);
+    screen_.Write(15, 23, "focused", 0x70);  // the bottom row of a ten-line box's frame
+    screen_.SetFocus(textui::Rect{15, 8, 66, 23});
+    backend_.Present(screen_, crt_, false);
+    std::string drawn = Drain();
+    int column = 0;
+    int row = 0;
+    FarthestCell(drawn, &column, &row);
+    EXPECT_EQ(column, 60);
+    EXPECT_EQ(row, 20);
+    EXPECT_NE(drawn.find("\x1b[20;1H\x1b[0;30;47mTerminal too small: the screen needs 80x25"), std::string::npos)
+        << "the notice on the bottom row";
+    EXPECT_NE(drawn.find("\x1b[19;1H" + Shades(8) + "\x1b[0;30;47mfocused"), std::string::npos)
+        << "the focused element's last row above the notice, moved six columns left";
+
+    SetSize(80, 25);
+    backend_.Present(screen_, crt_, false);
+    drawn = Drain();
+    EXPECT_EQ(drawn.find("Terminal too small"), std::string::npos);
+    EXPECT_NE(drawn.find("\x1b[23;1H" + Shades(14) + "\x1b[0;30;47mfocused"), std::string::npos)
+        << "a new size draws everything";
+    FarthestCell(drawn, &column, &row);
+    EXPECT_EQ(column, 80);
+    EXPECT_EQ(row, 25);
+}
+
+TEST_F(PtyTest, ResizeWhileWaitingForAKeyRedrawsAndLosesNoKey) {
+    screen_.Fill(textui::kFullScreen, 176, 0x07);
+    backend_.Present(screen_, crt_, false);
+    Drain();
+    std::future<Key> key = std::async(std::launch::async, [this] { return backend_.ReadKey(); });
+    usleep(50000);
+    SetSize(60, 20);
+    kill(getpid(), SIGWINCH);
+    std::string drawn;
+    for (int i = 0; i < 50 && drawn.find("Terminal too small") == std::string::npos; ++i) drawn += Drain();
+    EXPECT_NE(drawn.find("\x1b[2J"), std::string::npos) << "the whole screen again";
+    EXPECT_NE(drawn.find("Terminal too small"), std::string::npos);
+    EXPECT_NE(drawn.find("░░░"), std::string::npos);
+    Type("y");
+    ASSERT_EQ(key.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(key.get(), (Key{KeyKind::kCharacter, 'y'}));
+}
+
+TEST_F(PtyTest, ClicksAreTurnedIntoScreenPositions) {
+    SetSize(60, 20);
+    screen_.SetFocus(textui::Rect{15, 8, 66, 23});  // shown from screen column 7, row 5
+    backend_.Present(screen_, crt_, false);
+    Type("\x1b[<0;12;3M");
+    EXPECT_EQ(backend_.ReadKey(), (Key{KeyKind::kClick, 0, 18, 7}));
+    Type("\x1b[<0;12;20M" "k");  // on the notice row: not a screen cell
+    EXPECT_EQ(backend_.ReadKey(), (Key{KeyKind::kCharacter, 'k'}));
+}
+
 TEST_F(PtyTest, TakesAndGivesBackTheTerminalModes) {
     termios modes{};
     tcgetattr(slave_, &modes);
@@ -142,11 +235,14 @@ TEST_F(PtyTest, TakesAndGivesBackTheTerminalModes) {
     EXPECT_NE(released.find("\x1b[?1049l"), std::string::npos) << "back to the main screen";
     EXPECT_NE(released.find("\x1b[?25h"), std::string::npos) << "cursor shown";
     EXPECT_NE(released.find("\x1b[?1000l"), std::string::npos) << "mouse reports off";
+    EXPECT_NE(released.find("\x1b[?7h"), std::string::npos) << "automatic margins on";
 
     backend_.Resume();
     tcgetattr(slave_, &modes);
     EXPECT_FALSE(modes.c_lflag & ICANON);
-    EXPECT_NE(Drain().find("\x1b[?1049h"), std::string::npos);
+    std::string taken = Drain();
+    EXPECT_NE(taken.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_NE(taken.find("\x1b[?7l"), std::string::npos) << "automatic margins off";
     screen_.Put(1, 1, 'Z', 0x07);
     backend_.Present(screen_, crt_, false);
     EXPECT_GE(Drain().size(), 2000u) << "the whole screen again after taking the terminal back";
