@@ -16,6 +16,7 @@
 #include "processor/archivers/update_mode.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -149,7 +150,11 @@ void CompareAndDelete(core::RunContext& context, const std::string& oldPath, con
         return;
     }
     textui::ScanIndicatorStart(static_cast<textui::ScanMode>(context.globalSettings.scanActivityIndicator));
-    const std::vector<std::string> deleted = DeletedListLines(oldText, newText, textui::ScanIndicatorStep);
+    std::vector<std::string> deleted = DeletedListLines(oldText, newText, textui::ScanIndicatorStep);
+    // The internal engine takes each line as a literal member name; PKZIP as a pattern.
+    if (context.programSettings.compressionType != settings::CompressionType::kIntZip) {
+        deleted = LinesNamingOneMember(std::move(deleted));
+    }
     WriteListFile(context, deletedPath, deleted);
     for (const std::string* path : {&oldPath, &newPath, &deletedPath}) {
         core::CheckDos(dos::SetAttributes(*path, dos::kAttrReadOnly), "protect list");
@@ -198,6 +203,11 @@ std::vector<std::string> DeletedListLines(std::string_view oldList, std::string_
         }
     }
     return deleted;
+}
+
+std::vector<std::string> LinesNamingOneMember(std::vector<std::string> lines) {
+    std::erase_if(lines, [](const std::string& line) { return line.find_first_of("*?") != std::string::npos; });
+    return lines;
 }
 
 void WriteSelectionLists(core::RunContext& context) {

@@ -33,6 +33,12 @@ void RemoveDeletedMembers(core::RunContext& context);
 std::vector<std::string> DeletedListLines(std::string_view oldList, std::string_view newList,
                                           const std::function<void()>& step = [] {});
 
+// The deleted-file lines PKZIP may be given: it reads every line as a name pattern, so a line
+// holding '*' or '?' (a host name through Z: can) would also take other members, some of which
+// may exist nowhere else (not extracted by a selective run). Such a line is left out and its
+// member stays in the archive.
+std::vector<std::string> LinesNamingOneMember(std::vector<std::string> lines);
+
 // The note that an extraction let members pass unextracted (programBase + ".SKM"), made by the
 // decompress run and dropped by the compress run that rewrote the archive after it.
 void NoteSkippedMembers(const core::RunContext& context);

@@ -40,4 +40,11 @@ TEST(DeletedListLines, FindsExactlyTheOldLinesTheNewListLacks) {
     }
 }
 
+// PKZIP takes each deleted-file line as a pattern: a line with a wildcard character would delete
+// other members too, so it is never handed over.
+TEST(LinesNamingOneMember, LeavesOutLinesPkzipWouldReadAsPatterns) {
+    EXPECT_EQ(archivers::LinesNamingOneMember({"A.TXT", "A*B.TXT", "sub/Q?.DAT", "sub/READ ME", "*"}),
+              (Lines{"A.TXT", "sub/READ ME"}));
+}
+
 }  // namespace
