@@ -196,11 +196,12 @@ Error StoreAttributes(int fd, const struct stat& st, uint8_t attributes) {
     return kOk;
 }
 
-Error StoreHostMode(int fd, uint32_t mode) {
+Error StoreHostMode(int fd, uint32_t mode, bool mayHoldAttributes) {
     mode_t wanted = mode & 0777;
     struct stat st;
     if (fstat(fd, &st) != 0) return FromErrno(errno);
-    if (IsReadOnly(fd, st)) wanted &= ~mode_t{0222};
+    const bool readOnly = mayHoldAttributes ? IsReadOnly(fd, st) : (st.st_mode & S_IWUSR) == 0;
+    if (readOnly) wanted &= ~mode_t{0222};
     if (wanted == (st.st_mode & 07777)) return kOk;  // already so (no set-ID or sticky bit either)
     if (fchmod(fd, wanted) != 0) return FromErrno(errno);
     return kOk;

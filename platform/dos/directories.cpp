@@ -4,7 +4,8 @@
 // - Making a directory that exists (in any case) fails with 5, as DOS does; removing one that
 //   holds anything fails with 5, the current directory of its drive with 16, a drive's root
 //   with 5, a name that is not a directory with 3. Both work on the descriptor of the parent
-//   directory, opened beneath the drive's root; a new name DOS forbids is refused with 3.
+//   directory, opened (or held, for making) beneath the drive's root; a new name DOS forbids
+//   is refused with 3.
 // - Free space is what statvfs gives an unprivileged user (f_bavail blocks of f_frsize bytes),
 //   of the drive's directory or of a directory in it (which may be a mount of its own); the
 //   cluster size is f_frsize. A drive whose directory cannot be read is not ready (152).
@@ -37,17 +38,17 @@ Error MakeDirectory(std::string_view path) {
     if (location.found + 1 < location.names.size()) return kErrPathNotFound;
     if (detail::DeviceNamed(location.names.back()) != detail::Device::kNone) return kErrAccessDenied;
     if (!detail::IsValidNewName(location.names.back())) return kErrPathNotFound;
-    detail::Entry entry;
-    if (Error error = detail::OpenEntry(location, &entry)) return error;
-    if (mkdirat(entry.parent.Get(), entry.name.c_str(), 0777) != 0) {
+    // The last name alone is missing, so the lookup found its directory (Location::parent).
+    int parent = -1;
+    if (Error error = detail::HeldParent(location, &parent)) return error;
+    const std::string& name = location.names.back();
+    if (mkdirat(parent, name.c_str(), 0777) != 0) {
         if (errno == EEXIST) return kErrAccessDenied;
         return detail::FromErrno(errno == ENOENT ? ENOTDIR : errno);
     }
-    struct stat made;
-    if (fstatat(entry.parent.Get(), entry.name.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0) {
-        detail::NoteMadeDirectory(location.host, made);
-    }
-    detail::NoteNewName(detail::ParentHostPath(location), entry.name);
+    struct stat made, after;
+    if (fstatat(parent, name.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0) detail::NoteMadeDirectory(location.host, made);
+    if (fstat(parent, &after) == 0) detail::NoteNewName(detail::ParentHostPath(location), name, location.parent, after);
     return kOk;
 }
 

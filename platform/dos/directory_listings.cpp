@@ -1,20 +1,19 @@
-// Directory scans for a name in another case, and the listings this process may answer from
+// Directory scans for a name in another case, and the listings this process answers from
 // instead of scanning again (when they may be trusted: see name_lookup.cpp).
 //
-// Two kinds of listing are remembered, each tied to the directory's device and inode:
-// - a directory MakeDirectory made in this process starts empty, and the names this process
-//   then creates in it (files and directories) are added as they are made;
-// - a directory read in full whose modification and change times were both more than
-//   kClockMargin old when it was read (and are still the same).
-// Any deletion or rename through this layer forgets the listings of the directories it
-// touched, and a child program run forgets them all, since it may change any of them.
+// A listing is tied to the directory's device and inode and to its modification and change
+// times: those it had when it was read, or when this process made it (empty then). Each name
+// this process then creates there is added, and the directory's times after that creation are
+// recorded, so the listing stays trusted across the layer's own changes; any other change
+// gives the directory new times, and the next lookup reads it again. Deleting or renaming
+// through this layer forgets the listings of the directories it touched (and the descriptors
+// held for them, directory_descriptors.cpp); a child program run forgets them all.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <unordered_map>
 
 #include "platform/dos/internal.h"
@@ -22,16 +21,10 @@
 namespace dos::detail {
 namespace {
 
-// How far behind the clock a directory's times must be for its listing to be trusted: more
-// than the coarsest time stamp step of the file systems in use (2 s on FAT, 1 s on older
-// ext and network file systems, a clock tick on ext4 and tmpfs).
-constexpr time_t kClockMargin = 2;
-
 struct Listing {
     dev_t device = 0;
     ino_t inode = 0;
-    bool madeHere = false;     // made by this process: only its own names are in it
-    struct timespec modified{};  // read listings: the times they were read under
+    struct timespec modified{};  // the directory's times the names were known under
     struct timespec changed{};
     // The name folded as DOS compares it (upper case, no trailing dots or blanks) to the host
     // name; of several host names that fold alike, the first in byte order.
@@ -56,8 +49,19 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool OldEnough(const struct timespec& stamp, const struct timespec& now) {
-    return now.tv_sec - stamp.tv_sec > kClockMargin;
+bool SameTimes(const Listing& listing, const struct stat& st) {
+    return listing.device == st.st_dev && listing.inode == st.st_ino && SameTime(listing.modified, st.st_mtim) &&
+           SameTime(listing.changed, st.st_ctim);
+}
+
+// An empty listing of the directory as `st` shows it.
+Listing EmptyListing(const struct stat& st) {
+    Listing listing;
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
+    listing.modified = st.st_mtim;
+    listing.changed = st.st_ctim;
+    return listing;
 }
 
 // Calls `visit` with every name of a directory but "." and "..", read with getdents64 into a
@@ -93,11 +97,7 @@ void AddName(Listing* listing, std::string_view hostName) {
 const Listing* TrustedListing(const std::string& directory, const struct stat& st) {
     auto found = Listings().find(directory);
     if (found == Listings().end()) return nullptr;
-    const Listing& listing = found->second;
-    if (listing.device != st.st_dev || listing.inode != st.st_ino) return nullptr;
-    if (listing.madeHere) return &listing;
-    if (!SameTime(listing.modified, st.st_mtim) || !SameTime(listing.changed, st.st_ctim)) return nullptr;
-    return &listing;
+    return SameTimes(found->second, st) ? &found->second : nullptr;
 }
 
 bool Answer(const Listing& listing, std::string_view wanted, std::string* found) {
@@ -123,15 +123,8 @@ bool ScanForName(const std::string& directory, std::string_view wanted, std::str
 
 bool FindName(const std::string& directory, const struct stat& st, std::string_view wanted, std::string* found) {
     if (const Listing* listing = TrustedListing(directory, st)) return Answer(*listing, wanted, found);
-    struct timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    if (!OldEnough(st.st_mtim, now) || !OldEnough(st.st_ctim, now)) return ScanForName(directory, wanted, found);
-    // Read before any change that could follow: a later change gives the directory new times.
-    Listing listing;
-    listing.device = st.st_dev;
-    listing.inode = st.st_ino;
-    listing.modified = st.st_mtim;
-    listing.changed = st.st_ctim;
+    // Read after `st` was taken: a change made meanwhile or later gives the directory new times.
+    Listing listing = EmptyListing(st);
     if (!ForEachName(directory, [&](std::string_view name) { AddName(&listing, name); })) return false;
     bool answered = Answer(listing, wanted, found);
     Listings()[directory] = std::move(listing);
@@ -139,16 +132,21 @@ bool FindName(const std::string& directory, const struct stat& st, std::string_v
 }
 
 void NoteMadeDirectory(const std::string& directory, const struct stat& st) {
-    Listing listing;
-    listing.device = st.st_dev;
-    listing.inode = st.st_ino;
-    listing.madeHere = true;
-    Listings()[directory] = std::move(listing);
+    Listings()[directory] = EmptyListing(st);
 }
 
-void NoteNewName(const std::string& directory, std::string_view hostName) {
+void NoteNewName(const std::string& directory, std::string_view hostName, const struct stat& before,
+                 const struct stat& after) {
     auto found = Listings().find(directory);
-    if (found != Listings().end() && found->second.madeHere) AddName(&found->second, hostName);
+    if (found == Listings().end()) return;
+    Listing& listing = found->second;
+    if (!SameTimes(listing, before) || listing.device != after.st_dev || listing.inode != after.st_ino) {
+        Listings().erase(found);  // changed by someone else too: read it again when asked
+        return;
+    }
+    AddName(&listing, hostName);
+    listing.modified = after.st_mtim;
+    listing.changed = after.st_ctim;
 }
 
 void ForgetListings(const std::string& path) {
@@ -157,8 +155,12 @@ void ForgetListings(const std::string& path) {
         bool below = key.size() > path.size() && key.compare(0, path.size(), path) == 0 && key[path.size()] == '/';
         listing = key == path || below ? Listings().erase(listing) : std::next(listing);
     }
+    ForgetHeldDirectories(path);
 }
 
-void ForgetAllListings() { Listings().clear(); }
+void ForgetAllListings() {
+    Listings().clear();
+    ForgetHeldDirectories("");
+}
 
 }  // namespace dos::detail

@@ -154,7 +154,8 @@ public:
     Error SetTime(DosDateTime stamp);
     // Sets the host permission bits (mode & 0777; set-user-ID, set-group-ID and sticky are
     // never set). A file read-only by its DOS attribute keeps no write bit; a mode without the
-    // owner write bit makes the file read-only.
+    // owner write bit makes the file read-only. On a file CreateNewFile just made without
+    // attributes, no stored attribute is looked for (it can hold none).
     Error SetHostMode(uint32_t mode);
     // Which host file this is.
     Error Identity(FileIdentity* identity);
@@ -171,6 +172,7 @@ public:
 private:
     friend class FileAccess;
     int fd_ = -1;
+    bool fresh_ = false;  // made by CreateNewFile without attributes: none are stored yet
 };
 
 // Opens an existing file. Opening a read-only file for writing fails with 5.

@@ -18,6 +18,9 @@
 // - Creating a name that exists in another case truncates that file, keeping its host name.
 //   CreateNewFile refuses (80) a name that exists in any case, and creates with
 //   O_CREAT|O_EXCL so that of several racing processes, also over NFSv3+, exactly one wins.
+//   It creates the name on its directory's descriptor held beneath the drive's root
+//   (directory_descriptors.cpp), never following it: a name that became a link since the
+//   lookup is refused with 5, any other that appeared meanwhile with 80.
 // - A file created read-only is still returned open for writing, as DOS does.
 // - The archive bit is not set by writes; it is what the creator or SetAttributes gives.
 // - Read fills the buffer unless the end of the file comes first; any other host failure of
@@ -87,6 +90,38 @@ Error OpenForWriting(const detail::Location& location, int flags, File* file, st
     return kOk;
 }
 
+// Creates a new name exclusively on its directory's held descriptor; `st` receives the new
+// file's status when it gets attributes (else only its type and size are filled in).
+Error CreateExclusively(const detail::Location& location, bool withAttributes, File* file, struct stat* st) {
+    int parent = -1;
+    if (Error error = detail::HeldParent(location, &parent)) return error;
+    const std::string& name = location.names.back();
+    int fd;
+    do {
+        fd = openat(parent, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno != EEXIST) return detail::FromErrno(errno);
+        struct stat there;
+        bool link = fstatat(parent, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(there.st_mode);
+        return link ? kErrAccessDenied : kErrFileExists;
+    }
+    detail::UniqueFd created(fd);
+    if (withAttributes) {
+        if (fstat(fd, st) != 0) return detail::FromErrno(errno);
+    } else {
+        *st = {};
+        st->st_mode = S_IFREG;
+    }
+    struct stat after;
+    if (fstat(parent, &after) == 0) {
+        detail::NoteNewName(detail::ParentHostPath(location), name, location.parent, after);
+    }
+    Adopt(std::move(created), false, file);
+    if (!withAttributes) FileAccess::MarkFresh(file);
+    return kOk;
+}
+
 // Creates (exclusive) or truncates; then gives the file its attributes.
 Error Create(std::string_view path, uint8_t attributes, bool exclusive, File* file) {
     detail::Location location;
@@ -101,12 +136,18 @@ Error Create(std::string_view path, uint8_t attributes, bool exclusive, File* fi
         if (!detail::IsValidNewName(location.names.back())) return kErrPathNotFound;
     }
     struct stat st;
-    int flags = O_RDWR | O_CREAT | (exclusive ? O_EXCL : 0);
-    if (Error error = OpenForWriting(location, flags, file, &st)) {
-        file->Close();
-        return error == kErrFileNotFound ? Error{kErrPathNotFound} : error;
+    if (exclusive && location.parentKnown) {
+        if (Error error = CreateExclusively(location, attributes != 0, file, &st)) {
+            file->Close();
+            return error == kErrFileNotFound ? Error{kErrPathNotFound} : error;
+        }
+    } else {
+        int flags = O_RDWR | O_CREAT | (exclusive ? O_EXCL : 0);
+        if (Error error = OpenForWriting(location, flags, file, &st)) {
+            file->Close();
+            return error == kErrFileNotFound ? Error{kErrPathNotFound} : error;
+        }
     }
-    if (!existed) detail::NoteNewName(detail::ParentHostPath(location), location.names.back());
     if (!exclusive && st.st_size != 0 && ftruncate(file->HostDescriptor(), 0) != 0) {
         Error error = detail::FromErrno(errno, kErrShortWrite);
         file->Close();
@@ -125,13 +166,18 @@ Error Create(std::string_view path, uint8_t attributes, bool exclusive, File* fi
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_), fresh_(other.fresh_) {
+    other.fd_ = -1;
+    other.fresh_ = false;
+}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = other.fd_;
+        fresh_ = other.fresh_;
         other.fd_ = -1;
+        other.fresh_ = false;
     }
     return *this;
 }
@@ -262,7 +308,7 @@ Error File::Status(FileStatus* status) {
 
 Error File::SetHostMode(uint32_t mode) {
     if (fd_ < 0) return kErrInvalidHandle;
-    return detail::StoreHostMode(fd_, mode);
+    return detail::StoreHostMode(fd_, mode, !fresh_);
 }
 
 Error File::Flush() {
@@ -275,6 +321,7 @@ Error File::Close() {
     if (fd_ < 0) return kOk;
     int result = close(fd_);
     fd_ = -1;
+    fresh_ = false;
     if (result != 0 && errno != EINTR) return detail::FromErrno(errno, kErrShortWrite);
     return kOk;
 }

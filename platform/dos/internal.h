@@ -80,6 +80,10 @@ struct Location {
     std::vector<std::string> names;  // host names where found, the rest as given
     size_t found = 0;                // how many leading names exist on the host
     bool blocked = false;            // a name on the way exists but is not a directory
+    // The directory of the last name, as stat(2) showed it during the lookup, when the last
+    // name alone was absent in the case given (a new name in an existing directory).
+    bool parentKnown = false;
+    struct stat parent{};
     bool Complete() const { return found == names.size(); }
     // The error for a name that is absent: 2 when its directory exists, 3 otherwise.
     Error MissingError() const {
@@ -106,17 +110,28 @@ std::string ParentHostPath(const Location& location);
 // when several do), read from the directory itself.
 bool ScanForName(const std::string& directory, std::string_view wanted, std::string* found);
 // The same, answered from a remembered listing of the directory when one may be trusted for
-// the directory as `st` (its stat, just taken) shows it; a directory read in full is
-// remembered when its times are old enough.
+// the directory as `st` (its stat, just taken) shows it; a directory read is remembered.
 bool FindName(const std::string& directory, const struct stat& st, std::string_view wanted, std::string* found);
 // `directory` was just made by this process (`st` its stat): it holds no name yet.
 void NoteMadeDirectory(const std::string& directory, const struct stat& st);
-// This process just created `hostName` in `directory`.
-void NoteNewName(const std::string& directory, std::string_view hostName);
-// Names in `path` or below it were removed or renamed: their listings are no longer known.
+// This process just created `hostName` in `directory`, which its lookup found as `before`
+// and which is `after` once the name was made.
+void NoteNewName(const std::string& directory, std::string_view hostName, const struct stat& before,
+                 const struct stat& after);
+// Names in `path` or below it were removed or renamed: their listings and held descriptors
+// are no longer known.
 void ForgetListings(const std::string& path);
 // Something outside this layer (a child program) may have changed any directory.
 void ForgetAllListings();
+
+// ---- Held directory descriptors (directory_descriptors.cpp) -------------------------------
+
+// The directory of a located new name (location.parentKnown), opened beneath the drive's root
+// or held from an earlier call while it is still the directory the lookup found. The
+// descriptor (O_PATH) stays owned by the layer: valid until the next call into it.
+Error HeldParent(const Location& location, int* fd);
+// Forgets the descriptors held for host directory `path` and below it ("" for all).
+void ForgetHeldDirectories(const std::string& path);
 
 // ---- Descriptors beneath a drive's root (beneath.cpp) -------------------------------------
 
@@ -184,8 +199,9 @@ bool IsReadOnly(int fd, const struct stat& st);
 Error StoreAttributes(int fd, const struct stat& st, uint8_t attributes);
 
 // Sets the permission bits of an open regular file, read-only by its attribute keeping no
-// write bit.
-Error StoreHostMode(int fd, uint32_t mode);
+// write bit. `mayHoldAttributes` false: the file is known to have no stored attributes (just
+// created exclusively without any), so they are not read.
+Error StoreHostMode(int fd, uint32_t mode, bool mayHoldAttributes);
 
 // ---- Host errors (host_errors.cpp) ---------------------------------------------------------
 
@@ -200,6 +216,7 @@ namespace dos {
 class FileAccess {
 public:
     static void Attach(File* file, int fd) { file->fd_ = fd; }
+    static void MarkFresh(File* file) { file->fresh_ = true; }
 };
 
 }  // namespace dos

@@ -5,23 +5,25 @@
 // the last name. Only when the parent is missing too is the path walked name by name, a
 // directory scanned only for a name that is absent in the case given.
 //
-// The search of the parent may be answered from a listing remembered in this process
-// (directory_listings.cpp) instead of reading the directory, in two cases:
-// - The directory was made by this process, which noted every name it created there since.
-//   What another process may do meanwhile: create a name there that differs only in case from
-//   one this process then looks up; the lookup misses it and a second name of that case is
-//   made beside it (find first/next then reports both as a case collision). A name in the
-//   case asked for is always seen (the lstat comes first, and exclusive creation refuses an
-//   existing file), so nothing is ever overwritten or lost this way. Deleting or renaming
-//   through this layer, or running a child program, forgets the listings concerned.
-// - The directory was read in full while its modification and change times were more than
-//   two seconds old, and both are still the same (with the same device and inode). Every
-//   change to a directory's names sets both times to the moment of the change, which then
-//   differs from the remembered times however coarse the file system's clock is; so a change
-//   made after the listing was read, in the same instant or later, is always seen. What is
-//   not seen: a change stamped with a time that goes backwards past the remembered one (a
-//   clock set back by more than two seconds, or a network server's clock running that far
-//   behind ours, within the same second as the listing's time).
+// The search of the parent is answered from a listing of it remembered in this process
+// (directory_listings.cpp) while the directory's device, inode, modification and change times
+// are those the listing was read (or made) under; the names this process creates there are
+// added to it as they are made, with the directory's times taken just after, so a tree being
+// extracted is read once per directory however many names it receives. Every change to a
+// directory's names sets both times to the time of the change; what a listing can miss is a
+// change by another process that leaves the times as recorded: one made in the same clock tick
+// as the last change before the directory was read (coarse clocks: up to 2 s on FAT, 1 s on
+// older network file systems, a few milliseconds on ext4), or one made between this process's
+// lookup and its own creation there. What such a change can do:
+// - A name another process created in another case is not found: a lookup in another case
+//   misses it and a second name of that case is made beside it (find first/next then reports
+//   both as a case collision). A name in the case asked for is always seen (the lstat comes
+//   first), and creation is exclusive or opens the name found, so no file is ever overwritten
+//   or lost this way.
+// - A name another process removed is still found in another case: the operation on it then
+//   finds nothing (2), or an exclusive creation in another case reports 80.
+// Deleting or renaming through this layer, or running a child program, forgets the listings
+// concerned.
 // Decisions:
 // - When several host names match a name case-insensitively and none matches exactly, the
 //   first in byte order is taken (such names are reported by find first/next and left alone).
@@ -87,6 +89,8 @@ Error Locate(std::string_view path, Location* location) {
                S_ISDIR(st.st_mode)) {
         // Only the last name is absent in the case given: look for it in another case.
         location->found = location->names.size() - 1;
+        location->parentKnown = true;
+        location->parent = st;
         std::string hostName;
         if (FindName(parent, st, location->names.back(), &hostName)) {
             location->names.back() = std::move(hostName);

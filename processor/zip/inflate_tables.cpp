@@ -4,7 +4,9 @@
 // entered bit-reversed, since the input is read least-significant bit first. Codes longer than
 // the first level share a second-level table with the other codes of the same first-level
 // prefix; those codes are contiguous in canonical order, and the longest of them sets the
-// second-level table's size.
+// second-level table's size. A complete code set covers every entry of both levels, so its
+// tables are written once, without being cleared first; only an empty set or a lone code
+// leaves entries that must read as invalid.
 #include "processor/zip/inflate_tables.h"
 
 #include <algorithm>
@@ -55,7 +57,6 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned rootBits,
                 SymbolInfo (*symbolInfo)(unsigned), uint32_t* table, size_t capacity) {
     const size_t rootSize = size_t{1} << rootBits;
     if (capacity < rootSize) return false;
-    std::fill(table, table + rootSize, kInvalidEntry);
 
     unsigned lengthCount[kMaxCodeBits + 1] = {};
     for (unsigned s = 0; s < count; ++s) {
@@ -63,7 +64,10 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned rootBits,
         ++lengthCount[lengths[s]];
     }
     unsigned codes = count - lengthCount[0];
-    if (codes == 0) return true;  // an empty code set: every lookup is invalid
+    if (codes == 0) {  // an empty code set: every lookup is invalid
+        std::fill(table, table + rootSize, kInvalidEntry);
+        return true;
+    }
 
     // Oversubscribed or incomplete sets are refused, except a lone code of length 1.
     int left = 1;
@@ -72,6 +76,9 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned rootBits,
         if (left < 0) return false;
     }
     if (left > 0 && !(codes == 1 && lengthCount[1] == 1)) return false;
+    // A complete set fills every entry it reaches; only a lone code leaves entries unset.
+    const bool complete = left == 0;
+    if (!complete) std::fill(table, table + rootSize, kInvalidEntry);
 
     // Symbols in canonical order, and the first code of each length.
     unsigned offset[kMaxCodeBits + 2] = {};
@@ -123,7 +130,7 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned rootBits,
             if (next > capacity) return false;
             table[prefix] = (static_cast<uint32_t>(openOffset) << 16) | (openBits << 8) |
                             (kKindPointer << 5) | rootBits;
-            std::fill(table + openOffset, table + next, kInvalidEntry);
+            if (!complete) std::fill(table + openOffset, table + next, kInvalidEntry);
         }
         unsigned rest = len - rootBits;
         uint32_t entry = MakeEntry(info.kind, info.value, rest, info.extraBits);

@@ -4,18 +4,27 @@
 #include <algorithm>
 #include <cstring>
 
+#include "processor/zip/archive_window.h"
+
 namespace zip {
 
 MemberInput::MemberInput() : buffer_(new uint8_t[kBufferSize]) {}
 
 void MemberInput::Start(dos::File* file, uint32_t size) {
     file_ = file;
+    window_ = nullptr;
     memory_ = nullptr;
     remaining_ = size;
     count_ = 0;
     position_ = 0;
     atEnd_ = false;
     readError_ = 0;
+}
+
+void MemberInput::StartWindow(ArchiveWindow* window, uint64_t offset, uint32_t size) {
+    Start(nullptr, size);
+    window_ = window;
+    windowOffset_ = offset;
 }
 
 void MemberInput::StartMemory(const uint8_t* data, uint32_t size) {
@@ -26,7 +35,7 @@ void MemberInput::StartMemory(const uint8_t* data, uint32_t size) {
 size_t MemberInput::Refill() {
     count_ = 0;
     position_ = 0;
-    if (remaining_ == 0 || (file_ == nullptr && memory_ == nullptr) || readError_ != 0) {
+    if (remaining_ == 0 || (file_ == nullptr && window_ == nullptr && memory_ == nullptr) || readError_ != 0) {
         atEnd_ = true;
         return 0;
     }
@@ -38,8 +47,10 @@ size_t MemberInput::Refill() {
         count_ = want;
         return want;
     }
-    size_t got = 0;
-    dos::Error error = file_->Read(buffer_.get(), want, &got);
+    size_t got = want;
+    dos::Error error = window_ != nullptr ? window_->Read(windowOffset_, buffer_.get(), want)
+                                          : file_->Read(buffer_.get(), want, &got);
+    windowOffset_ += want;
     if (error != 0) {
         readError_ = error;
         remaining_ = 0;

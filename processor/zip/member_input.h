@@ -1,8 +1,9 @@
 // Member input: the 4096-byte input buffer that reads a member's compressed data from the
 // archive, bounded by the member's compressed size.
 //
-// A refill reads min(bytes still to read, 4096) bytes from the file's current position and
-// subtracts what was actually read. When no bytes remain, or a read delivers none, the input
+// A refill reads min(bytes still to read, 4096) bytes from the file's current position (or
+// from the archive's read window at the member's next offset) and subtracts what was actually
+// read. When no bytes remain, or a read delivers none, the input
 // is at its end and further bytes read as 0. A read error is kept (ReadError) and also ends
 // the input. The encoders may use the same buffer over a disk file, bounded by its size.
 #pragma once
@@ -15,6 +16,8 @@
 
 namespace zip {
 
+class ArchiveWindow;
+
 class MemberInput {
 public:
     static constexpr size_t kBufferSize = 4096;
@@ -24,6 +27,8 @@ public:
 
     // Starts reading `size` bytes of `file` from its current position; the buffer is empty.
     void Start(dos::File* file, uint32_t size);
+    // Starts reading `size` bytes from `offset` of the archive, through its read window.
+    void StartWindow(ArchiveWindow* window, uint64_t offset, uint32_t size);
     // Starts reading `size` bytes from memory instead (raw streams in tests and benchmarks),
     // in the same 4096-byte pieces.
     void StartMemory(const uint8_t* data, uint32_t size);
@@ -59,6 +64,8 @@ private:
 
     std::unique_ptr<uint8_t[]> buffer_;
     dos::File* file_ = nullptr;
+    ArchiveWindow* window_ = nullptr;
+    uint64_t windowOffset_ = 0;
     const uint8_t* memory_ = nullptr;
     size_t count_ = 0;
     size_t position_ = 0;

@@ -15,6 +15,9 @@
 //   which the DOS layer reports with the system attribute), neither as the file itself nor as
 //   one of its directories: the member is refused with 19963. Directories already checked in
 //   one ZipExtract are remembered, so a tree costs one check per directory.
+// - The archive is read through a 64 KiB window (archive_window.h), its size taken once per
+//   operation: a run of small members costs one read for many local headers and their data,
+//   and the archive's file position is left alone.
 // - Every decoder stops when the output reaches the member's uncompressed size, so a member
 //   cannot grow past what its directory entry declares.
 // - A directory entry (a name ending in '/') never becomes a file: with paths its directories
@@ -24,10 +27,12 @@
 //   permission bits back (mode & 0777): an executable stays executable, a private file
 //   private. Set-user-ID, set-group-ID and sticky bits from an archive are never set.
 #include <cstring>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
 
+#include "processor/zip/archive_window.h"
 #include "processor/zip/engine_state.h"
 #include "processor/zip/member_input.h"
 #include "processor/zip/member_name.h"
@@ -158,32 +163,20 @@ ZipError CheckMember(const ZipMember& member) {
     return 0;
 }
 
-// Puts the archive back where it was when the keeper was made.
-class PositionKeeper {
-public:
-    explicit PositionKeeper(dos::File& file) : file_(file) { file_.Tell(&position_); }
-    ~PositionKeeper() { file_.Seek(static_cast<int64_t>(position_), dos::SeekFrom::kStart); }
-    PositionKeeper(const PositionKeeper&) = delete;
-    PositionKeeper& operator=(const PositionKeeper&) = delete;
-
-private:
-    dos::File& file_;
-    uint64_t position_ = 0;
-};
-
-// Reads and checks the member's local header (one read where it lies) and leaves the archive
-// at the member's data: the signature must be there (else 9964), and the header, its name and
+// Reads and checks the member's local header through the archive's window and gives where the
+// member's data starts: the signature must be there (else 9964), and the header, its name and
 // extra field and the compressed data must end inside the archive (else 9964).
-ZipError SeekToData(dos::File& archive, const ZipMember& member) {
+ZipError LocateData(ArchiveWindow& window, const ZipMember& member, uint64_t* dataStart) {
     uint64_t archiveSize = 0;
-    if (dos::Error error = archive.Size(&archiveSize)) return error;
+    if (dos::Error error = window.Size(&archiveSize)) return error;
     uint8_t header[kLocalHeaderSize];
-    if (dos::Error error = archive.ReadExactAt(member.localHeaderOffset, header, sizeof header)) return error;
+    if (uint64_t{member.localHeaderOffset} + sizeof header > archiveSize) return kZipErrCorrupt;
+    if (dos::Error error = window.Read(member.localHeaderOffset, header, sizeof header)) return error;
     if (std::memcmp(header, kLocalSignature, kSignatureSize) != 0) return kZipErrCorrupt;
     const LocalHeader local = LoadLocalBody(header + kSignatureSize);
-    const uint64_t dataStart = uint64_t{member.localHeaderOffset} + kLocalHeaderSize + local.nameLength + local.extraLength;
-    if (dataStart + member.compressedSize > archiveSize) return kZipErrCorrupt;
-    return archive.Seek(static_cast<int64_t>(dataStart), dos::SeekFrom::kStart);
+    *dataStart = uint64_t{member.localHeaderOffset} + kLocalHeaderSize + local.nameLength + local.extraLength;
+    if (*dataStart + member.compressedSize > archiveSize) return kZipErrCorrupt;
+    return 0;
 }
 
 void RunDecoder(const ZipMember& member, MemberInput& input, MemberOutput& output) {
@@ -196,11 +189,11 @@ void RunDecoder(const ZipMember& member, MemberInput& input, MemberOutput& outpu
     }
 }
 
-// Decodes the member from the archive's current position (its data) into `target` (null: a
-// sink) and compares the CRC.
-ZipError Decode(EngineState& engine, const ZipMember& member, MemberInput& input, MemberOutput& output,
-                dos::File* target) {
-    input.Start(&engine.archive, member.compressedSize);
+// Decodes the member's data, from `dataStart` of the archive, into `target` (null: a sink) and
+// compares the CRC.
+ZipError Decode(EngineState& engine, ArchiveWindow& window, const ZipMember& member, uint64_t dataStart,
+                MemberInput& input, MemberOutput& output, dos::File* target) {
+    input.StartWindow(&window, dataStart, member.compressedSize);
     output.Start(target, member.uncompressedSize, true, &engine.callbacks.onProgress, member.uncompressedSize);
     RunDecoder(member, input, output);
     if (output.Error() == 0 && input.ReadError() != 0) output.Fail(input.ReadError());
@@ -210,8 +203,8 @@ ZipError Decode(EngineState& engine, const ZipMember& member, MemberInput& input
     return engine.computedCrc == member.crc ? 0 : kZipErrCrc;
 }
 
-ZipError ExtractInto(EngineState& engine, const ZipMember& member, const std::string& outputName,
-                     CheckedDirectories* checked) {
+ZipError ExtractInto(EngineState& engine, ArchiveWindow& window, const ZipMember& member,
+                     const std::string& outputName, CheckedDirectories* checked) {
     engine.computedCrc = 0;
     if (ZipError error = CheckMember(member)) return error;
     if (outputName.empty()) return 0;  // a directory entry extracted without paths
@@ -223,7 +216,8 @@ ZipError ExtractInto(EngineState& engine, const ZipMember& member, const std::st
         }
         MemberInput input;
         MemberOutput output;
-        if (ZipError error = SeekToData(engine.archive, member)) return error;
+        uint64_t dataStart = 0;
+        if (ZipError error = LocateData(window, member, &dataStart)) return error;
 
         dos::File file;
         if (ZipError error = CreateOutput(outputName, HasOption(engine, OptExtractPaths), &file, checked)) {
@@ -231,7 +225,7 @@ ZipError ExtractInto(EngineState& engine, const ZipMember& member, const std::st
         }
         ZipError error = 0;
         try {
-            error = Decode(engine, member, input, output, &file);
+            error = Decode(engine, window, member, dataStart, input, output, &file);
         } catch (const std::bad_alloc&) {
             error = kZipErrNotEnoughMemory;
         }
@@ -250,22 +244,26 @@ ZipError ExtractInto(EngineState& engine, const ZipMember& member, const std::st
 
 }  // namespace
 
-// One member on its own leaves the archive where the caller had it; a walk over many does not
-// need that.
+// Reading goes through the window, so the archive stays where the caller had it.
 ZipError ExtractOne(EngineState& engine, const ZipMember& member, const std::string& outputName) {
-    PositionKeeper keeper(engine.archive);
-    return ExtractInto(engine, member, outputName, nullptr);
+    try {
+        ArchiveWindow window(engine.archive);
+        return ExtractInto(engine, window, member, outputName, nullptr);
+    } catch (const std::bad_alloc&) {
+        return kZipErrNotEnoughMemory;
+    }
 }
 
 ZipError TestOne(EngineState& engine, const ZipMember& member) {
     engine.computedCrc = 0;
     if (ZipError error = CheckMember(member)) return error;
     try {
+        ArchiveWindow window(engine.archive);
         MemberInput input;
         MemberOutput output;
-        PositionKeeper keeper(engine.archive);
-        if (ZipError error = SeekToData(engine.archive, member)) return error;
-        return Decode(engine, member, input, output, nullptr);
+        uint64_t dataStart = 0;
+        if (ZipError error = LocateData(window, member, &dataStart)) return error;
+        return Decode(engine, window, member, dataStart, input, output, nullptr);
     } catch (const std::bad_alloc&) {
         return kZipErrNotEnoughMemory;
     }
@@ -282,6 +280,12 @@ ZipError ExtractMatching(EngineState& engine, const ZipPatternList& patterns) {
     const ZipCallbacks& callbacks = engine.callbacks;
     const bool keepPaths = HasOption(engine, OptExtractPaths);
     CheckedDirectories checked;
+    std::unique_ptr<ArchiveWindow> window;
+    try {
+        window = std::make_unique<ArchiveWindow>(engine.archive);
+    } catch (const std::bad_alloc&) {
+        return kZipErrNotEnoughMemory;
+    }
     for (const ZipMember& member : members) {
         std::string outputName = OutputName(member.name, keepPaths);
         ZipError error;
@@ -291,7 +295,7 @@ ZipError ExtractMatching(EngineState& engine, const ZipPatternList& patterns) {
         } else {
             if (callbacks.onBeforeExtract && !callbacks.onBeforeExtract(member, outputName)) continue;
             if (callbacks.onMemberStart) callbacks.onMemberStart(member.method, outputName);
-            error = ExtractInto(engine, member, outputName, &checked);
+            error = ExtractInto(engine, *window, member, outputName, &checked);
         }
         const bool goOn = callbacks.onMemberExtracted && callbacks.onMemberExtracted(member, outputName, error);
         if (error != 0 && !goOn) return error;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -315,6 +316,97 @@ TEST(DosLookup, RememberedListingsSeeEveryChange) {
     fs::create_directory(host + "/Made/Gone");
     WriteHostFile(host + "/Made/Gone/g.txt", "g");
     EXPECT_TRUE(listings::Found("C:\\Made\\Gone\\G.TXT"));
+}
+
+// A directory that received new names keeps its listing trusted across the layer's own
+// creations, yet still sees what another process does there afterwards, and a name in
+// another case is never created twice.
+TEST(DosLookup, ListingsExtendedByOwnCreationsStillSeeOthers) {
+    varno_test::TempDrives drives("C");
+    const std::string host = drives.Host();
+    fs::create_directory(host + "/Dir");  // made by another process, just now
+    WriteHostFile(host + "/Dir/Lower.txt", "l");
+    dos::File file;
+    for (const char* name : {"C:\\DIR\\ONE", "C:\\DIR\\TWO", "C:\\DIR\\THREE"}) {
+        ASSERT_EQ(dos::CreateNewFile(name, 0, &file), dos::kOk) << name;
+        file.Close();
+    }
+    EXPECT_EQ(dos::CreateNewFile("C:\\DIR\\lower.TXT", 0, &file), dos::kErrFileExists);
+    EXPECT_EQ(dos::CreateNewFile("C:\\DIR\\two", 0, &file), dos::kErrFileExists);
+    WriteHostFile(host + "/Dir/Late.Txt", "late");
+    EXPECT_TRUE(listings::Found("C:\\DIR\\LATE.TXT"));
+    EXPECT_EQ(dos::CreateNewFile("C:\\DIR\\late.txt", 0, &file), dos::kErrFileExists);
+    fs::remove(host + "/Dir/ONE");
+    EXPECT_FALSE(listings::Found("C:\\DIR\\one"));
+    EXPECT_EQ(ReadHostFile(host + "/Dir/Late.Txt"), "late");
+    size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(host + "/Dir")) ++names;
+    EXPECT_EQ(names, 4u);  // Lower.txt, TWO, THREE, Late.Txt: no case twin was made
+}
+
+// New files are created on the descriptor of their directory held from the last creation
+// there, only while that is still the directory the name names: whatever another process puts
+// in its place meanwhile, the file lands where the name leads, never through a link out of
+// the drive.
+TEST(DosLookup, HeldDirectoriesFollowWhatTheNameNames) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& host, const std::string& outside)> change;
+        dos::Error created;
+        const char* landsIn;  // host directory (below the drive, or "outside") that gets NEW
+    };
+    const Case cases[] = {
+        {"renamed, a new one made", [](const std::string& host, const std::string&) {
+             fs::rename(host + "/DIR", host + "/Moved");
+             fs::create_directory(host + "/DIR");
+         }, dos::kOk, "DIR"},
+        {"replaced by a link inside the drive", [](const std::string& host, const std::string&) {
+             fs::rename(host + "/DIR", host + "/Moved");
+             fs::create_directory(host + "/Inner");
+             fs::create_directory_symlink(host + "/Inner", host + "/DIR");
+         }, dos::kOk, "Inner"},
+        {"replaced by a link out of the drive", [](const std::string& host, const std::string& outside) {
+             fs::rename(host + "/DIR", host + "/Moved");
+             fs::create_directory_symlink(outside, host + "/DIR");
+         }, dos::kErrAccessDenied, nullptr},
+        {"removed", [](const std::string& host, const std::string&) { fs::remove_all(host + "/DIR"); },
+         dos::kErrPathNotFound, nullptr},
+    };
+    for (const Case& c : cases) {
+        varno_test::TempDrives drives("C");
+        const std::string host = drives.Host();
+        const std::string outside = drives.Root() + "/outside";
+        fs::create_directory(outside);
+        ASSERT_EQ(dos::MakeDirectory("C:\\DIR"), dos::kOk);
+        dos::File file;
+        ASSERT_EQ(dos::CreateNewFile("C:\\DIR\\FIRST", 0, &file), dos::kOk);
+        file.Close();
+        c.change(host, outside);
+        EXPECT_EQ(dos::CreateNewFile("C:\\DIR\\NEW", 0, &file), c.created) << c.what;
+        file.Close();
+        for (const std::string& place : {host + "/DIR", host + "/Moved", host + "/Inner", outside}) {
+            bool expected = c.landsIn && place == host + "/" + c.landsIn;
+            bool there = !fs::is_symlink(place) && fs::exists(place + "/NEW");  // in the directory itself
+            EXPECT_EQ(there, expected) << c.what << ": " << place;
+        }
+    }
+}
+
+// A new name that is a dangling link is never created through, by an exclusive creation (80)
+// or by making a directory in its place (5).
+TEST(DosLookup, NewNameThatIsALinkIsNotWrittenThrough) {
+    varno_test::TempDrives drives("C");
+    const std::string host = drives.Host();
+    const std::string outside = drives.Root() + "/outside";
+    fs::create_directory(outside);
+    ASSERT_EQ(dos::MakeDirectory("C:\\DIR"), dos::kOk);
+    dos::File file;
+    ASSERT_EQ(dos::CreateNewFile("C:\\DIR\\FIRST", 0, &file), dos::kOk);
+    file.Close();
+    fs::create_symlink(outside + "/target", host + "/DIR/LINK");
+    EXPECT_EQ(dos::CreateNewFile("C:\\DIR\\LINK", 0, &file), dos::kErrFileExists);
+    EXPECT_EQ(dos::MakeDirectory("C:\\DIR\\LINK"), dos::kErrAccessDenied);
+    EXPECT_FALSE(fs::exists(outside + "/target"));
 }
 
 }  // namespace
