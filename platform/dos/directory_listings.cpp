@@ -21,6 +21,11 @@
 namespace dos::detail {
 namespace {
 
+struct ListedName {
+    std::string host;
+    bool several = false;  // other host names fold alike: the case asked for must be looked at
+};
+
 struct Listing {
     dev_t device = 0;
     ino_t inode = 0;
@@ -28,7 +33,7 @@ struct Listing {
     struct timespec changed{};
     // The name folded as DOS compares it (upper case, no trailing dots or blanks) to the host
     // name; of several host names that fold alike, the first in byte order.
-    std::unordered_map<std::string, std::string> names;
+    std::unordered_map<std::string, ListedName> names;
 };
 
 std::unordered_map<std::string, Listing>& Listings() {
@@ -89,8 +94,10 @@ bool ForEachName(const std::string& directory, Visit visit) {
 void AddName(Listing* listing, std::string_view hostName) {
     std::string key = Folded(hostName);
     if (key.empty()) return;
-    auto [place, added] = listing->names.try_emplace(std::move(key), hostName);
-    if (!added && hostName < place->second) place->second = std::string(hostName);
+    auto [place, added] = listing->names.try_emplace(std::move(key), ListedName{std::string(hostName)});
+    if (added || place->second.host == hostName) return;
+    place->second.several = true;
+    if (hostName < place->second.host) place->second.host = std::string(hostName);
 }
 
 // The listing of `directory` when it may answer for the directory as `st` shows it now.
@@ -103,7 +110,7 @@ const Listing* TrustedListing(const std::string& directory, const struct stat& s
 bool Answer(const Listing& listing, std::string_view wanted, std::string* found) {
     auto name = listing.names.find(Folded(wanted));
     if (name == listing.names.end()) return false;
-    *found = name->second;
+    *found = name->second.host;
     return true;
 }
 
@@ -129,6 +136,18 @@ bool FindName(const std::string& directory, const struct stat& st, std::string_v
     bool answered = Answer(listing, wanted, found);
     Listings()[directory] = std::move(listing);
     return answered;
+}
+
+bool HasListing(const std::string& directory) { return Listings().count(directory) != 0; }
+
+Listed ListedOnly(const std::string& directory, const struct stat& st, std::string_view wanted, std::string* found) {
+    const Listing* listing = TrustedListing(directory, st);
+    if (!listing) return Listed::kUnknown;
+    auto name = listing->names.find(Folded(wanted));
+    if (name == listing->names.end()) return Listed::kAbsent;
+    if (name->second.several) return Listed::kUnknown;
+    *found = name->second.host;
+    return Listed::kFound;
 }
 
 void NoteMadeDirectory(const std::string& directory, const struct stat& st) {

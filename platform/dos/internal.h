@@ -112,6 +112,13 @@ bool ScanForName(const std::string& directory, std::string_view wanted, std::str
 // The same, answered from a remembered listing of the directory when one may be trusted for
 // the directory as `st` (its stat, just taken) shows it; a directory read is remembered.
 bool FindName(const std::string& directory, const struct stat& st, std::string_view wanted, std::string* found);
+// Whether a listing of `directory` is remembered (trusted or not).
+bool HasListing(const std::string& directory);
+// The answer of a trusted listing alone, when it is sure: the host name matching `wanted`, or
+// none. kUnknown when no listing may be trusted for the directory as `st` shows it, or when
+// several host names match and the case asked for decides.
+enum class Listed { kUnknown, kAbsent, kFound };
+Listed ListedOnly(const std::string& directory, const struct stat& st, std::string_view wanted, std::string* found);
 // `directory` was just made by this process (`st` its stat): it holds no name yet.
 void NoteMadeDirectory(const std::string& directory, const struct stat& st);
 // This process just created `hostName` in `directory`, which its lookup found as `before`

@@ -1,9 +1,10 @@
 // Case-insensitive name lookup: a DOS path to the host path it names.
 //
-// The fast path is one lstat of the whole path in the case asked for; when that misses, one
-// stat of the parent directory in the case asked for and a search of that directory alone for
-// the last name. Only when the parent is missing too is the path walked name by name, a
-// directory scanned only for a name that is absent in the case given.
+// When a listing of the last name's directory is remembered, one stat of that directory and
+// the listing answer. Otherwise the fast path is one lstat of the whole path in the case asked
+// for; when that misses, one stat of the parent directory in the case asked for and a search
+// of that directory alone for the last name. Only when the parent is missing too is the path
+// walked name by name, a directory scanned only for a name that is absent in the case given.
 //
 // The search of the parent is answered from a listing of it remembered in this process
 // (directory_listings.cpp) while the directory's device, inode, modification and change times
@@ -15,11 +16,11 @@
 // as the last change before the directory was read (coarse clocks: up to 2 s on FAT, 1 s on
 // older network file systems, a few milliseconds on ext4), or one made between this process's
 // lookup and its own creation there. What such a change can do:
-// - A name another process created in another case is not found: a lookup in another case
-//   misses it and a second name of that case is made beside it (find first/next then reports
-//   both as a case collision). A name in the case asked for is always seen (the lstat comes
-//   first), and creation is exclusive or opens the name found, so no file is ever overwritten
-//   or lost this way.
+// - A name another process created is not found: in another case, a second name of that case
+//   is made beside it (find first/next then reports both as a case collision); in the case
+//   asked for, an exclusive creation meets it and refuses (80), and a truncating creation
+//   truncates it as it would had it been seen. Creation never follows a link and never
+//   replaces an entry, so no file is lost this way.
 // - A name another process removed is still found in another case: the operation on it then
 //   finds nothing (2), or an exclusive creation in another case reports 80.
 // Deleting or renaming through this layer, or running a child program, forgets the listings
@@ -81,11 +82,28 @@ Error Locate(std::string_view path, Location* location) {
 
     struct stat st;
     std::string parent;
+    if (!location->names.empty()) {
+        parent = HostPrefix(drive->host, location->names, location->names.size() - 1);
+        std::string hostName;
+        Listed listed = Listed::kUnknown;
+        if (HasListing(parent) && stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            listed = ListedOnly(parent, st, location->names.back(), &hostName);
+        }
+        if (listed != Listed::kUnknown) {
+            location->found = location->names.size() - 1;
+            location->parentKnown = true;
+            location->parent = st;
+            if (listed == Listed::kFound) {
+                location->names.back() = std::move(hostName);
+                location->found = location->names.size();
+                location->host = HostPrefix(drive->host, location->names, location->names.size());
+            }
+            return kOk;
+        }
+    }
     if (lstat(location->host.c_str(), &st) == 0) {
         location->found = location->names.size();
-    } else if (errno == ENOENT && !location->names.empty() &&
-               stat((parent = HostPrefix(drive->host, location->names, location->names.size() - 1)).c_str(),
-                    &st) == 0 &&
+    } else if (errno == ENOENT && !location->names.empty() && stat(parent.c_str(), &st) == 0 &&
                S_ISDIR(st.st_mode)) {
         // Only the last name is absent in the case given: look for it in another case.
         location->found = location->names.size() - 1;
