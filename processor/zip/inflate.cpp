@@ -134,7 +134,7 @@ private:
 };
 
 void Inflater::Run() {
-    tables_ = std::make_unique<Tables>();
+    tables_.reset(new Tables);  // not cleared: every entry a lookup reaches is built first
     bool last = false;
     while (!last && output_.Error() == 0) {
         if (LimitReached()) break;
@@ -194,9 +194,9 @@ bool Inflater::FixedTables() {
     std::fill(lengths + 280, lengths + 288, 8);
     std::fill(lengths + 288, lengths + 320, 5);
     // Symbols 286, 287 and distances 30, 31 complete the fixed codes but are invalid.
-    fixedLoaded_ = BuildTable(lengths, 288, kLiteralRootBits, LiteralLengthSymbol,
+    fixedLoaded_ = BuildTable(lengths, 288, kLiteralRootBits, Alphabet::kLiteralLength,
                               tables_->literal, kLiteralTableSize) &&
-                   BuildTable(lengths + 288, 32, kDistanceRootBits, DistanceSymbol,
+                   BuildTable(lengths + 288, 32, kDistanceRootBits, Alphabet::kDistance,
                               tables_->distance, kDistanceTableSize);
     return fixedLoaded_;
 }
@@ -216,7 +216,7 @@ bool Inflater::DynamicTables() {
     }
     if (Overran()) return false;
     uint32_t precode[kPrecodeTableSize];
-    if (!BuildTable(precodeLengths, 19, kPrecodeRootBits, PrecodeSymbol, precode,
+    if (!BuildTable(precodeLengths, 19, kPrecodeRootBits, Alphabet::kPrecode, precode,
                     kPrecodeTableSize)) {
         return false;
     }
@@ -248,9 +248,9 @@ bool Inflater::DynamicTables() {
     }
     if (Overran()) return false;
     if (lengths[256] == 0) return false;  // a block must be able to end
-    return BuildTable(lengths, literalCount, kLiteralRootBits, LiteralLengthSymbol,
+    return BuildTable(lengths, literalCount, kLiteralRootBits, Alphabet::kLiteralLength,
                       tables_->literal, kLiteralTableSize) &&
-           BuildTable(lengths + literalCount, distanceCount, kDistanceRootBits, DistanceSymbol,
+           BuildTable(lengths + literalCount, distanceCount, kDistanceRootBits, Alphabet::kDistance,
                       tables_->distance, kDistanceTableSize);
 }
 

@@ -10,6 +10,7 @@
 #include "processor/zip/inflate_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace zip::inflate {
@@ -28,33 +29,67 @@ constexpr uint16_t kDistanceBase[30] = {1,    2,    3,    4,    5,    7,     9, 
 constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
+// The `length` low bits of `code` in reverse order (1 <= length <= 16).
 uint32_t ReverseBits(uint32_t code, unsigned length) {
-    uint32_t reversed = 0;
-    for (unsigned i = 0; i < length; ++i) {
-        reversed = (reversed << 1) | (code & 1);
-        code >>= 1;
-    }
-    return reversed;
+    code = ((code & 0x5555) << 1) | ((code >> 1) & 0x5555);
+    code = ((code & 0x3333) << 2) | ((code >> 2) & 0x3333);
+    code = ((code & 0x0F0F) << 4) | ((code >> 4) & 0x0F0F);
+    code = ((code & 0x00FF) << 8) | ((code >> 8) & 0x00FF);
+    return code >> (16 - length);
 }
 
-}  // namespace
+struct SymbolInfo {
+    uint32_t kind;
+    uint32_t value;
+    uint32_t extraBits;
+};
 
-SymbolInfo LiteralLengthSymbol(unsigned symbol) {
+constexpr SymbolInfo LiteralLengthSymbol(unsigned symbol) {
     if (symbol < 256) return {kKindLiteral, symbol, 0};
     if (symbol == 256) return {kKindEndOfBlock, 0, 0};
     if (symbol <= 285) return {kKindValue, kLengthBase[symbol - 257], kLengthExtra[symbol - 257]};
     return {kKindInvalid, 0, 0};
 }
 
-SymbolInfo DistanceSymbol(unsigned symbol) {
+constexpr SymbolInfo DistanceSymbol(unsigned symbol) {
     if (symbol < 30) return {kKindValue, kDistanceBase[symbol], kDistanceExtra[symbol]};
     return {kKindInvalid, 0, 0};
 }
 
-SymbolInfo PrecodeSymbol(unsigned symbol) { return {kKindValue, symbol, 0}; }
+constexpr SymbolInfo PrecodeSymbol(unsigned symbol) { return {kKindValue, symbol, 0}; }
 
-bool BuildTable(const uint8_t* lengths, unsigned count, unsigned rootBits,
-                SymbolInfo (*symbolInfo)(unsigned), uint32_t* table, size_t capacity) {
+// Each symbol's table entry for a code length of 0; a code of length n adds n to the bits to
+// consume and n as the code length (MakeEntry).
+template <size_t kCount>
+constexpr std::array<uint32_t, kCount> EntriesOf(SymbolInfo (*info)(unsigned)) {
+    std::array<uint32_t, kCount> entries{};
+    for (unsigned s = 0; s < kCount; ++s) entries[s] = MakeEntry(info(s).kind, info(s).value, 0, info(s).extraBits);
+    return entries;
+}
+
+constexpr auto kLiteralLengthEntries = EntriesOf<288>(LiteralLengthSymbol);
+constexpr auto kDistanceEntries = EntriesOf<32>(DistanceSymbol);
+constexpr auto kPrecodeEntries = EntriesOf<19>(PrecodeSymbol);
+
+const uint32_t* EntriesOf(Alphabet alphabet) {
+    switch (alphabet) {
+        case Alphabet::kLiteralLength: return kLiteralLengthEntries.data();
+        case Alphabet::kDistance: return kDistanceEntries.data();
+        default: return kPrecodeEntries.data();
+    }
+}
+
+// The entry of a symbol whose code (past the first level, for a second-level entry) has
+// `codeBits` bits.
+inline uint32_t EntryFor(const uint32_t* entries, unsigned symbol, unsigned codeBits) {
+    return entries[symbol] + (codeBits << 8) + codeBits;
+}
+
+}  // namespace
+
+bool BuildTable(const uint8_t* lengths, unsigned count, unsigned rootBits, Alphabet alphabet, uint32_t* table,
+                size_t capacity) {
+    const uint32_t* entries = EntriesOf(alphabet);
     const size_t rootSize = size_t{1} << rootBits;
     if (capacity < rootSize) return false;
 
@@ -100,16 +135,26 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned rootBits,
     uint32_t openPrefix = ~0u;    // first-level index of the second-level table being filled
     size_t openOffset = 0;
     unsigned openBits = 0;
+    // The first level is laid out for ever longer codes: the entries [0, 2^laidOut) hold every
+    // code of up to laidOut bits in each place it owns there, so moving on to longer codes is
+    // one copy of that span after itself (places that belong to longer codes are overwritten
+    // as those come).
+    unsigned laidOut = 1;
+    auto layOutTo = [&](unsigned bits) {
+        for (; laidOut < bits; ++laidOut) {
+            std::copy(table, table + (size_t{1} << laidOut), table + (size_t{1} << laidOut));
+        }
+    };
     for (unsigned i = 0; i < codes; ++i) {
         unsigned symbol = sorted[i];
         unsigned len = lengths[symbol];
         uint32_t reversed = ReverseBits(nextCode[len]++, len);
-        SymbolInfo info = symbolInfo(symbol);
         if (len <= rootBits) {
-            uint32_t entry = MakeEntry(info.kind, info.value, len, info.extraBits);
-            for (uint32_t j = reversed; j < rootSize; j += 1u << len) table[j] = entry;
+            layOutTo(len);
+            table[reversed] = EntryFor(entries, symbol, len);
             continue;
         }
+        layOutTo(rootBits);
         uint32_t prefix = reversed & rootMask;
         if (prefix != openPrefix) {
             // The longest code sharing this prefix is the last of the run in canonical order.
@@ -133,11 +178,12 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned rootBits,
             if (!complete) std::fill(table + openOffset, table + next, kInvalidEntry);
         }
         unsigned rest = len - rootBits;
-        uint32_t entry = MakeEntry(info.kind, info.value, rest, info.extraBits);
+        uint32_t entry = EntryFor(entries, symbol, rest);
         for (uint32_t j = reversed >> rootBits; j < (1u << openBits); j += 1u << rest) {
             table[openOffset + j] = entry;
         }
     }
+    layOutTo(rootBits);
     return true;
 }
 

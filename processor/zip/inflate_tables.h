@@ -42,13 +42,6 @@ inline constexpr uint32_t MakeEntry(uint32_t kind, uint32_t value, uint32_t code
 
 inline constexpr uint32_t kInvalidEntry = MakeEntry(kKindInvalid, 0, 0, 0);
 
-// What a symbol decodes to.
-struct SymbolInfo {
-    uint32_t kind;
-    uint32_t value;
-    uint32_t extraBits;
-};
-
 // First-level sizes and the room each table kind needs (the largest complete codes, checked
 // while building).
 inline constexpr unsigned kLiteralRootBits = 11;
@@ -58,14 +51,13 @@ inline constexpr size_t kLiteralTableSize = (1u << kLiteralRootBits) + 2048;
 inline constexpr size_t kDistanceTableSize = (1u << kDistanceRootBits) + 1024;
 inline constexpr size_t kPrecodeTableSize = 1u << kPrecodeRootBits;
 
-// Symbol meanings of the three alphabets.
-SymbolInfo LiteralLengthSymbol(unsigned symbol);  // 0..287
-SymbolInfo DistanceSymbol(unsigned symbol);       // 0..31
-SymbolInfo PrecodeSymbol(unsigned symbol);        // 0..18
+// The three alphabets: literal/length (symbols 0..287), distance (0..31) and the code-length
+// precode (0..18).
+enum class Alphabet { kLiteralLength, kDistance, kPrecode };
 
-// Builds a table from `count` code lengths (each 0..15). False when the lengths do not form a
-// valid code set or the table would not fit in `capacity` entries.
-bool BuildTable(const uint8_t* lengths, unsigned count, unsigned rootBits,
-                SymbolInfo (*symbolInfo)(unsigned), uint32_t* table, size_t capacity);
+// Builds a table from `count` code lengths (each 0..15) of `alphabet`'s symbols. False when
+// the lengths do not form a valid code set or the table would not fit in `capacity` entries.
+bool BuildTable(const uint8_t* lengths, unsigned count, unsigned rootBits, Alphabet alphabet, uint32_t* table,
+                size_t capacity);
 
 }  // namespace zip::inflate
