@@ -7,13 +7,14 @@ namespace zip {
 
 bool StaysInsideTarget(std::string_view name) {
     if (name.empty() || name[0] == '\\' || name[0] == '/') return false;
-    if (name.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return false;
-        start = end + 1;
+    // One pass: no ':' or NUL anywhere, and no part between separators that is "..".
+    size_t partStart = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        const char c = i < name.size() ? name[i] : '/';
+        if (c == ':' || c == '\0') return false;
+        if (c != '\\' && c != '/') continue;
+        if (i - partStart == 2 && name[partStart] == '.' && name[partStart + 1] == '.') return false;
+        partStart = i + 1;
     }
     return true;
 }
