@@ -1,14 +1,14 @@
 // Reading the central directory (ZipReadDirectory).
 //
 // The end record gives the directory's offset and the archive comment; then each central
-// header is read in turn until the end signature. The directory is read through a 4096-byte
-// buffer, so an archive of thousands of members costs a few reads rather than several per
-// member. Names are kept whole. A record with neither the central nor the end signature is
+// header is read in turn until the end signature. The directory is read through the
+// archive's 64 KiB window, so an archive of thousands of members costs a few reads rather than
+// several per member. Names are kept whole. A record with neither the central nor the end signature is
 // 9964; a directory that ends before its end record fails with the read error.
-#include <algorithm>
 #include <cstring>
 #include <new>
 
+#include "processor/zip/archive_window.h"
 #include "processor/zip/engine_state.h"
 #include "processor/zip/name_encoding.h"
 #include "processor/zip/zip_format.h"
@@ -17,44 +17,25 @@ namespace zip {
 
 namespace {
 
-// Sequential reads from the archive through a buffer.
+// Sequential reads from the archive through its read window, from a given offset.
 class DirectoryReader {
 public:
-    explicit DirectoryReader(dos::File& file) : file_(file) {}
+    DirectoryReader(ArchiveWindow& window, uint64_t offset) : window_(window), offset_(offset) {}
 
     dos::Error Read(void* out, size_t size) {
-        auto* target = static_cast<uint8_t*>(out);
-        while (size > 0) {
-            if (position_ == count_) {
-                if (dos::Error error = Fill()) return error;
-            }
-            size_t piece = std::min(size, count_ - position_);
-            if (target != nullptr) {
-                std::memcpy(target, buffer_ + position_, piece);
-                target += piece;
-            }
-            position_ += piece;
-            size -= piece;
-        }
+        if (dos::Error error = window_.Read(offset_, out, size)) return error;
+        offset_ += size;
         return 0;
     }
 
-    dos::Error Skip(size_t size) { return Read(nullptr, size); }
+    dos::Error Skip(size_t size) {
+        offset_ += size;
+        return 0;
+    }
 
 private:
-    dos::Error Fill() {
-        size_t got = 0;
-        if (dos::Error error = file_.Read(buffer_, sizeof buffer_, &got)) return error;
-        if (got == 0) return dos::kErrShortRead;
-        count_ = got;
-        position_ = 0;
-        return 0;
-    }
-
-    dos::File& file_;
-    uint8_t buffer_[4096];
-    size_t count_ = 0;
-    size_t position_ = 0;
+    ArchiveWindow& window_;
+    uint64_t offset_;
 };
 
 ZipError ReadEndRecord(EngineState& engine, std::vector<uint8_t>& comment) {
@@ -74,11 +55,8 @@ ZipError ReadEndRecord(EngineState& engine, std::vector<uint8_t>& comment) {
 }
 
 ZipError ReadEntries(EngineState& engine, ZipMemberList& members, const ZipPatternList& patterns) {
-    if (dos::Error error =
-            engine.archive.Seek(engine.endRecord.directoryOffset, dos::SeekFrom::kStart)) {
-        return error;
-    }
-    DirectoryReader reader(engine.archive);
+    ArchiveWindow window(engine.archive);
+    DirectoryReader reader(window, engine.endRecord.directoryOffset);
     const bool keepExtra = HasOption(engine, OptKeepExtra);
     const bool keepComment = HasOption(engine, OptLoadComments);
     for (;;) {
