@@ -347,7 +347,7 @@ TEST(DosLookup, ListingsExtendedByOwnCreationsStillSeeOthers) {
 // New files are created on the descriptor of their directory held from the last creation
 // there, only while that is still the directory the name names: whatever another process puts
 // in its place meanwhile, the file lands where the name leads, never through a link out of
-// the drive.
+// the drive, and never through a link in the new name's place.
 TEST(DosLookup, HeldDirectoriesFollowWhatTheNameNames) {
     struct Case {
         const char* what;
@@ -371,6 +371,9 @@ TEST(DosLookup, HeldDirectoriesFollowWhatTheNameNames) {
          }, dos::kErrAccessDenied, nullptr},
         {"removed", [](const std::string& host, const std::string&) { fs::remove_all(host + "/DIR"); },
          dos::kErrPathNotFound, nullptr},
+        {"the new name made a dangling link out of the drive", [](const std::string& host, const std::string& outside) {
+             fs::create_symlink(outside + "/NEW", host + "/DIR/NEW");
+         }, dos::kErrFileExists, nullptr},
     };
     for (const Case& c : cases) {
         varno_test::TempDrives drives("C");
@@ -390,23 +393,6 @@ TEST(DosLookup, HeldDirectoriesFollowWhatTheNameNames) {
             EXPECT_EQ(there, expected) << c.what << ": " << place;
         }
     }
-}
-
-// A new name that is a dangling link is never created through, by an exclusive creation (80)
-// or by making a directory in its place (5).
-TEST(DosLookup, NewNameThatIsALinkIsNotWrittenThrough) {
-    varno_test::TempDrives drives("C");
-    const std::string host = drives.Host();
-    const std::string outside = drives.Root() + "/outside";
-    fs::create_directory(outside);
-    ASSERT_EQ(dos::MakeDirectory("C:\\DIR"), dos::kOk);
-    dos::File file;
-    ASSERT_EQ(dos::CreateNewFile("C:\\DIR\\FIRST", 0, &file), dos::kOk);
-    file.Close();
-    fs::create_symlink(outside + "/target", host + "/DIR/LINK");
-    EXPECT_EQ(dos::CreateNewFile("C:\\DIR\\LINK", 0, &file), dos::kErrFileExists);
-    EXPECT_EQ(dos::MakeDirectory("C:\\DIR\\LINK"), dos::kErrAccessDenied);
-    EXPECT_FALSE(fs::exists(outside + "/target"));
 }
 
 }  // namespace
