@@ -317,6 +317,12 @@ struct ChildOptions {
     enum class Output { kInherit, kFile, kCallback, kTerminal } output = Output::kInherit;
     std::string outputFile;
     std::function<void(const char* data, size_t size)> onOutput;
+    // With kCallback or kTerminal: while the child runs, `onWake` is called each time
+    // `wakeDescriptor` (when >= 0) becomes readable, between two pieces of output. It must
+    // empty the descriptor (or it is called again at once). A screen uses it to draw itself
+    // again on a terminal resize while the child is silent.
+    int wakeDescriptor = -1;
+    std::function<void()> onWake;
 };
 
 struct ChildResult {

@@ -87,7 +87,7 @@ void RunListing(core::RunContext& context, const ArchiverCommand& command, ToolK
     dos::ChildOptions output;
     if (onScreen) {
         output.output = dos::ChildOptions::Output::kTerminal;
-        output.onOutput = textui::ChildOutputSink();
+        textui::ShowChildOutput(output);
     } else {
         output.output = dos::ChildOptions::Output::kFile;
         output.outputFile = context.captureFilePath;
