@@ -33,20 +33,40 @@ ZipError FindFiles(const EngineState& engine, const ZipPatternList& patterns, st
                 continue;
             }
             foundAny = true;
-            files.push_back({path, found.identity, found.attributes, found.hostMode});
+            files.push_back({path, pattern.directory, found.name, found.identity, found.attributes, found.hostMode});
         }
         if (!foundAny) return kZipErrNoFileFound;
     }
     return 0;
 }
 
-ZipError OpenFileToArchive(const EngineState& engine, const std::string& path, dos::File* file, bool* passedOver) {
-    *passedOver = false;
-    const dos::Error error = dos::OpenFileNoFollow(path, file);
-    if (error != dos::kErrNotRegularFile) return error;
-    *passedOver = true;
+namespace {
+
+// The outcome of an open for archiving: a name that is no regular file is passed over and told.
+ZipError PassOverIrregular(const EngineState& engine, const std::string& path, dos::Error error, bool* passedOver) {
+    *passedOver = error == dos::kErrNotRegularFile;
+    if (!*passedOver) return error;
     if (engine.callbacks.onFileSkipped) engine.callbacks.onFileSkipped(path, "not a regular file");
     return 0;
+}
+
+}  // namespace
+
+ZipError FoundFileOpener::Open(const FoundFile& found, dos::File* file, dos::FileVersion* version, bool* passedOver) {
+    *passedOver = false;
+    if (!held_.IsOpen() || heldPath_ != found.directory) {
+        heldPath_.clear();
+        if (dos::Error error = held_.Open(found.directory.empty() ? "." : found.directory)) return error;
+        heldPath_ = found.directory;
+    }
+    return PassOverIrregular(engine_, found.path, held_.OpenFile(found.name, file, version), passedOver);
+}
+
+ZipError OpenFileToArchive(const EngineState& engine, const std::string& path, dos::File* file,
+                           dos::FileVersion* version, bool* passedOver) {
+    dos::Error error = dos::OpenFileNoFollow(path, file);
+    if (error == 0) error = dos::VersionOfOpenFile(*file, version);
+    return PassOverIrregular(engine, path, error, passedOver);
 }
 
 }  // namespace zip

@@ -25,6 +25,7 @@ Rewrite::Rewrite(EngineState& engine)
     : engine_(engine), copyName_(RewriteCopyName(engine.archiveName)), buffer_(kCopyBlock) {}
 
 ZipError Rewrite::Start() {
+    startedAt_ = dos::FileClockNow();
     engine_.archive.Close();
     // A copy is only ever deleted here when it holds nothing the archive lacks: a complete
     // copy beside an incomplete archive is an interrupted rewrite, and goes back first.
@@ -142,6 +143,9 @@ ZipError Rewrite::Finish() {
     RemoveFile(copyName_);
     engine_.endRecordPosition.reset();
     engine_.newArchiveFlag = false;
+    if (engine_.callbacks.onFileArchived) {
+        for (const auto& [name, version] : archived_) engine_.callbacks.onFileArchived(name, version);
+    }
     return dos::OpenFile(engine_.archiveName, dos::Access::kRead, &engine_.archive);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "processor/zip/engine_state.h"
@@ -28,10 +29,17 @@ public:
     ZipError CarryOver(ZipMember& member);
     // The central directory and the end record (with the old archive's comment).
     ZipError WriteDirectoryAndEnd(const ZipMemberList& members);
-    // Flushes and closes the new archive, deletes the copy and reopens the archive for reading.
+    // Flushes and closes the new archive, deletes the copy, reopens the archive for reading and
+    // tells OnFileArchived what was noted.
     ZipError Finish();
     // Puts the copy back under the archive's name and reopens it.
     void Abort();
+
+    // A member was compressed from a disk file of this version; told to OnFileArchived once
+    // the rewrite has reached the disk, when the version had settled before the rewrite began.
+    void NoteArchived(const std::string& memberName, const dos::FileVersion& version) {
+        if (dos::VersionSettledBefore(version, startedAt_)) archived_.emplace_back(memberName, version);
+    }
 
     // Cuts the new archive back to `position` (a member that failed and was excused).
     ZipError CutBackTo(uint64_t position) {
@@ -52,6 +60,8 @@ private:
     EngineState& engine_;
     std::string copyName_;
     std::vector<uint8_t> buffer_;
+    int64_t startedAt_ = 0;  // the file clock before anything was searched or read
+    std::vector<std::pair<std::string, dos::FileVersion>> archived_;
 };
 
 // The body of a rewrite: writes the members (carried over, refreshed, added) and returns their

@@ -25,8 +25,9 @@ ZipError TryRefresh(EngineState& engine, Rewrite& rewrite, ZipMember& member, bo
     if (!UsableOnHost(member)) return 0;
     const std::string diskName = Backslashed(member.name);
     dos::File file;
+    dos::FileVersion version;
     bool passedOver = false;
-    if (ZipError openError = OpenFileToArchive(engine, diskName, &file, &passedOver)) {
+    if (ZipError openError = OpenFileToArchive(engine, diskName, &file, &version, &passedOver)) {
         return LeavesMemberAsItIs(openError) ? 0 : openError;
     }
     if (passedOver) return 0;
@@ -37,11 +38,12 @@ ZipError TryRefresh(EngineState& engine, Rewrite& rewrite, ZipMember& member, bo
     if (!engine.callbacks.onBeforeAdd(diskName, diskName, candidate)) return 0;
 
     const uint64_t position = rewrite.NewArchivePosition();
-    ZipError error = CompressMember(engine, candidate, file);
+    ZipError error = CompressMember(engine, candidate, file, version);
     file.Close();
     const bool failed = error != 0;
     if ((error = AfterMemberAdded(engine, candidate, error)) != 0) return error;
     if (failed) return rewrite.CutBackTo(position);
+    rewrite.NoteArchived(candidate.name, version);
     member = std::move(candidate);
     *refreshed = true;
     return 0;
