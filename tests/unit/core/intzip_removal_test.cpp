@@ -3,6 +3,7 @@
 // being read again; any other file is compared by size and CRC-32, so a file edited in place,
 // or replaced by another under the same name, time stamp and size (its inode perhaps reused),
 // stays; so do the files the engine skipped and the hidden ones it never takes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +30,9 @@ using varno_test::WriteHostFile;
 void Replace(const std::string& path, const std::string& content, bool inPlace) {
     struct stat before;
     ASSERT_EQ(stat(path.c_str(), &before), 0);
-    if (!inPlace) ASSERT_EQ(unlink(path.c_str()), 0);
+    if (!inPlace) {
+        ASSERT_EQ(unlink(path.c_str()), 0);
+    }
     WriteHostFile(path, content);
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
