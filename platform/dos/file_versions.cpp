@@ -2,10 +2,12 @@
 // stamped with, so that a caller can tell a file unchanged since it read it without reading it
 // again (held_directory.h, FileVersion).
 //
-// The file system stamps a change with the coarse real-time clock (or a finer reading that is
-// never earlier). A change made after FileClockNow returned T is stamped T or later, so a file
-// whose change time was below T when it was read gets another change time from any later
-// change, however coarse the clock.
+// The file system stamps a change with the coarse real-time clock or a finer reading, never
+// with less than the coarse clock shows at that moment. A change made after FileClockNow
+// returned T is therefore stamped T or later, so a file whose change time was below T when it
+// was read gets another change time from any later change. The coarse clock may lag the finer
+// stamps (a tickless processor advances it late): a file changed just before T may then not
+// count as settled yet, which only costs its caller a read.
 #include <sys/stat.h>
 
 #include <cerrno>

@@ -51,38 +51,27 @@ struct Walk {
     std::vector<LooseFile> files;
 };
 
-// Depth first, each directory's files before its subdirectories, as the tree walk goes
-// (intzip_tree.h): the files that may be held by the archive, each directory's in turn.
-void Visit(const dos::HeldDirectory& held, const std::string& path, const std::string& relative,
-           const std::unordered_map<std::string, MemberContent>& members, const dos::FileIdentity& archive,
-           Walk& walk) {
+// The files of one directory of the walk that the archive may hold.
+void CollectFiles(const HeldTreeDirectory& directory, const std::unordered_map<std::string, MemberContent>& members,
+                  const dos::FileIdentity& archive, Walk& walk) {
     DriverState& driver = Driver();
-    std::vector<dos::HeldDirectory::Entry> entries;
-    if (held.List(&entries) != 0) return;
     const size_t index = walk.directories.size();
-    walk.directories.push_back(path);
-    for (const dos::HeldDirectory::Entry& entry : entries) {
+    walk.directories.push_back(directory.path);
+    for (const dos::HeldDirectory::Entry& entry : directory.entries) {
         // Case twins and names no DOS path can name are system entries: never archived.
         if (entry.directory || entry.caseCollision || entry.name.find('\\') != std::string::npos) continue;
-        LooseFile file{index, entry.name, ComparableName(relative.empty() ? entry.name : relative + "\\" + entry.name)};
+        LooseFile file{index, entry.name, ComparableName(RelativeName(directory, entry.name))};
         const auto archived = driver.archivedVersions.find(file.key);
         if (archived != driver.archivedVersions.end() && members.count(file.key)) {
             file.archived = &archived->second;
         } else {
             uint8_t attributes = 0;
             dos::FileVersion version;
-            if (held.Examine(entry.name, &attributes, &version) != 0) continue;
+            if (directory.held.Examine(entry.name, &attributes, &version) != 0) continue;
             if (attributes & (dos::kAttrHidden | dos::kAttrSystem)) continue;
             if (version.identity == archive) continue;
         }
         walk.files.push_back(std::move(file));
-    }
-    for (const dos::HeldDirectory::Entry& entry : entries) {
-        if (!entry.directory) continue;
-        dos::HeldDirectory subdirectory;
-        if (subdirectory.OpenSubdirectory(held, entry.name) != 0) continue;
-        Visit(subdirectory, path + "\\" + entry.name, relative.empty() ? entry.name : relative + "\\" + entry.name,
-              members, archive, walk);
     }
 }
 
@@ -135,10 +124,7 @@ void RemoveArchivedFiles(const std::string& archiveName) {
     }
 
     Walk walk;
-    {
-        dos::HeldDirectory root;
-        if (root.Open(current) == 0) Visit(root, current, "", members, archive, walk);
-    }
+    WalkHeldTree([&](const HeldTreeDirectory& directory) { CollectFiles(directory, members, archive, walk); });
 
     driver.counters.removeTotal = static_cast<uint32_t>(walk.files.size());
     driver.counters.filesDone = 0;

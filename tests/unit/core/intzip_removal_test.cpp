@@ -71,9 +71,14 @@ TEST(IntZipRemovalTest, RemovesOnlyWhatTheArchiveHoldsNow) {
     };
     for (const Case& c : cases) WriteHostFile(app + "/" + c.name, std::string(c.name) + " holds this\n");
     ASSERT_EQ(dos::SetAttributes("C:\\APP\\HIDDEN.TXT", dos::kAttrHidden), 0);
-    // Every file's last change lies before the compress begins, so its version counts.
-    const int64_t written = dos::FileClockNow();
-    while (dos::FileClockNow() == written) usleep(1000);
+    // Every file's last change lies before the compress begins (by the file clock, which may
+    // lag the time stamps), so its version counts.
+    for (const Case& c : cases) {
+        struct stat st;
+        ASSERT_EQ(stat((app + "/" + c.name).c_str(), &st), 0);
+        const int64_t changed = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+        while (dos::FileClockNow() <= changed) usleep(1000);
+    }
     ASSERT_EQ(dos::ChangeDirectory("C:\\APP"), 0);
 
     core::RunContext context;

@@ -122,10 +122,9 @@ TEST(HeldDirectoryTest, DeletesReadOnlyFilesAndTellsVersionsApart) {
     EXPECT_EQ(opened.size, 3u);
     file.Close();
 
-    // The file clock read now lies after the file's last change, which a new change moves.
-    const int64_t clock = dos::FileClockNow();
-    while (dos::FileClockNow() == clock) usleep(1000);
-    EXPECT_TRUE(dos::VersionSettledBefore(named, dos::FileClockNow()));
+    // Once the file clock (which may lag the time stamps) has passed the file's last change, a
+    // new change gives another version, whatever its size.
+    while (!dos::VersionSettledBefore(named, dos::FileClockNow())) usleep(1000);
     ASSERT_EQ(chmod((app + "/SUB/DATA.TXT").c_str(), 0644), 0);
     WriteHostFile(app + "/SUB/DATA.TXT", "two");
     dos::FileVersion changed;
