@@ -11,7 +11,8 @@ ZipError FindFiles(const EngineState& engine, const ZipPatternList& patterns, st
     auto tell = [&skipped](const std::string& path, const char* reason) {
         if (skipped) skipped(path, reason);
     };
-    for (const ZipPattern& pattern : patterns) {
+    for (size_t index = 0; index < patterns.size(); ++index) {
+        const ZipPattern& pattern = patterns[index];
         ZipPattern namePart = pattern;
         namePart.directory.clear();
         const ZipPatternList single{namePart};
@@ -33,7 +34,8 @@ ZipError FindFiles(const EngineState& engine, const ZipPatternList& patterns, st
                 continue;
             }
             foundAny = true;
-            files.push_back({path, pattern.directory, found.name, found.identity, found.attributes, found.hostMode});
+            files.push_back({path, found.identity, found.attributes, found.hostMode, static_cast<uint32_t>(index),
+                             static_cast<uint32_t>(found.name.size())});
         }
         if (!foundAny) return kZipErrNoFileFound;
     }
@@ -54,12 +56,13 @@ ZipError PassOverIrregular(const EngineState& engine, const std::string& path, d
 
 ZipError FoundFileOpener::Open(const FoundFile& found, dos::File* file, dos::FileVersion* version, bool* passedOver) {
     *passedOver = false;
-    if (!held_.IsOpen() || heldPath_ != found.directory) {
-        heldPath_.clear();
-        if (dos::Error error = held_.Open(found.directory.empty() ? "." : found.directory)) return error;
-        heldPath_ = found.directory;
+    if (!held_.IsOpen() || heldPattern_ != found.pattern) {
+        heldPattern_ = SIZE_MAX;
+        const std::string& directory = patterns_[found.pattern].directory;
+        if (dos::Error error = held_.Open(directory.empty() ? "." : directory)) return error;
+        heldPattern_ = found.pattern;
     }
-    return PassOverIrregular(engine_, found.path, held_.OpenFile(found.name, file, version), passedOver);
+    return PassOverIrregular(engine_, found.path, held_.OpenFile(found.Name(), file, version), passedOver);
 }
 
 ZipError OpenFileToArchive(const EngineState& engine, const std::string& path, dos::File* file,

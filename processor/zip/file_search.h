@@ -14,6 +14,7 @@
 // turn, so no whole path is resolved per file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,11 +28,13 @@ namespace zip {
 // A disk file found by the pattern list.
 struct FoundFile {
     std::string path;            // directory (host case) + found name: the member name
-    std::string directory;       // the pattern's directory as given ("" for the current one)
-    std::string name;            // the host name found there
     dos::FileIdentity identity;  // which host file it is, for recognising the archive
     uint8_t attributes = 0;
     uint32_t hostMode = 0;
+    uint32_t pattern = 0;        // the pattern that found it, whose directory holds it
+    uint32_t nameLength = 0;     // of the host name found there, which ends `path`
+
+    std::string Name() const { return path.substr(path.size() - nameLength); }
 };
 
 // Appends the files the patterns find. 2 when a pattern finds none.
@@ -40,15 +43,17 @@ ZipError FindFiles(const EngineState& engine, const ZipPatternList& patterns, st
 // Opens found files for archiving, holding the directory of the last one open.
 class FoundFileOpener {
 public:
-    explicit FoundFileOpener(const EngineState& engine) : engine_(engine) {}
+    // `patterns`: those the files were found by.
+    FoundFileOpener(const EngineState& engine, const ZipPatternList& patterns) : engine_(engine), patterns_(patterns) {}
     // `*passedOver` says the name is no regular file (then told to OnFileSkipped and 0
     // returned); other open errors are returned as they are. `version` from the opened file.
     ZipError Open(const FoundFile& found, dos::File* file, dos::FileVersion* version, bool* passedOver);
 
 private:
     const EngineState& engine_;
+    const ZipPatternList& patterns_;
     dos::HeldDirectory held_;
-    std::string heldPath_;
+    size_t heldPattern_ = SIZE_MAX;  // whose directory is held
 };
 
 // Opens `path` for archiving, as FoundFileOpener::Open does.

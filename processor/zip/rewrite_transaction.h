@@ -30,15 +30,16 @@ public:
     // The central directory and the end record (with the old archive's comment).
     ZipError WriteDirectoryAndEnd(const ZipMemberList& members);
     // Flushes and closes the new archive, deletes the copy, reopens the archive for reading and
-    // tells OnFileArchived what was noted.
-    ZipError Finish();
+    // tells OnFileArchived what was noted of `members` (the new central directory's).
+    ZipError Finish(const ZipMemberList& members);
     // Puts the copy back under the archive's name and reopens it.
     void Abort();
 
-    // A member was compressed from a disk file of this version; told to OnFileArchived once
-    // the rewrite has reached the disk, when the version had settled before the rewrite began.
-    void NoteArchived(const std::string& memberName, const dos::FileVersion& version) {
-        if (dos::VersionSettledBefore(version, startedAt_)) archived_.emplace_back(memberName, version);
+    // Member `index` of the body's list was compressed from a disk file of this version; told
+    // to OnFileArchived once the rewrite has reached the disk, when the version had settled
+    // before the rewrite began.
+    void NoteArchived(size_t index, const dos::FileVersion& version) {
+        if (dos::VersionSettledBefore(version, startedAt_)) archived_.emplace_back(index, version);
     }
 
     // Cuts the new archive back to `position` (a member that failed and was excused).
@@ -61,7 +62,7 @@ private:
     std::string copyName_;
     std::vector<uint8_t> buffer_;
     int64_t startedAt_ = 0;  // the file clock before anything was searched or read
-    std::vector<std::pair<std::string, dos::FileVersion>> archived_;
+    std::vector<std::pair<size_t, dos::FileVersion>> archived_;  // by index in the body's list
 };
 
 // The body of a rewrite: writes the members (carried over, refreshed, added) and returns their

@@ -36,7 +36,8 @@ ZipError AddNewFiles(EngineState& engine, Rewrite& rewrite, const ZipPatternList
     const std::vector<dos::FileIdentity> archiveFiles = ArchiveIdentities(engine);
     std::unordered_set<std::string> present;
     for (const ZipMember& member : members) present.insert(ComparableName(member.name));
-    FoundFileOpener opener(engine);
+    members.reserve(members.size() + files.size());
+    FoundFileOpener opener(engine, patterns);
     for (const FoundFile& found : files) {
         if (std::find(archiveFiles.begin(), archiveFiles.end(), found.identity) != archiveFiles.end()) continue;
         ZipMember member;
@@ -69,7 +70,7 @@ ZipError AddNewFiles(EngineState& engine, Rewrite& rewrite, const ZipPatternList
             continue;
         }
         present.insert(ComparableName(member.name));
-        rewrite.NoteArchived(member.name, version);
+        rewrite.NoteArchived(members.size(), version);
         members.push_back(std::move(member));
     }
     return 0;

@@ -10,10 +10,11 @@
 // never archived and never considered.
 //
 // Decisions:
-// - The tree is walked through held directories (dos::HeldDirectory): each directory is listed
-//   once, and a file is examined, opened and deleted by its name in it. A file whose version
-//   the engine recorded is neither read nor examined by the walk (it was archived, so it is no
-//   hidden or system file); it is examined once more, right before it is deleted.
+// - The tree is walked through held directories (dos::HeldDirectory) twice: once to count the
+//   files to consider for the percentage, once to decide and delete, so nothing is kept per
+//   file. A file is examined, opened and deleted by its name in its directory. A file whose
+//   version the engine recorded is not examined to be counted (it was archived, so it is no
+//   hidden or system file); it is examined once, right before it is deleted.
 // - A file is deleted whatever its attributes, without clearing them first: the removal
 //   decided to delete that very file, and clearing them would also change them for the file's
 //   other hard links.
@@ -39,61 +40,51 @@ struct MemberContent {
     uint32_t crc = 0;
 };
 
-struct LooseFile {
-    size_t directory = 0;  // index of its directory in the walk
-    std::string name;      // host name in that directory
-    std::string key;       // comparable name relative to the tree's root
-    const dos::FileVersion* archived = nullptr;  // the version the engine recorded, if any
+// What the removal knows of the archive and of this run's engine.
+struct ArchiveFacts {
+    std::unordered_map<std::string, MemberContent> members;  // by comparable name
+    dos::FileIdentity archive;
 };
 
-struct Walk {
-    std::vector<std::string> directories;  // full DOS paths, in walk order
-    std::vector<LooseFile> files;
-};
-
-// The files of one directory of the walk that the archive may hold.
-void CollectFiles(const HeldTreeDirectory& directory, const std::unordered_map<std::string, MemberContent>& members,
-                  const dos::FileIdentity& archive, Walk& walk) {
-    DriverState& driver = Driver();
-    const size_t index = walk.directories.size();
-    walk.directories.push_back(directory.path);
-    for (const dos::HeldDirectory::Entry& entry : directory.entries) {
-        // Case twins and names no DOS path can name are system entries: never archived.
-        if (entry.directory || entry.caseCollision || entry.name.find('\\') != std::string::npos) continue;
-        LooseFile file{index, entry.name, ComparableName(RelativeName(directory, entry.name))};
-        const auto archived = driver.archivedVersions.find(file.key);
-        if (archived != driver.archivedVersions.end() && members.count(file.key)) {
-            file.archived = &archived->second;
-        } else {
-            uint8_t attributes = 0;
-            dos::FileVersion version;
-            if (directory.held.Examine(entry.name, &attributes, &version) != 0) continue;
-            if (attributes & (dos::kAttrHidden | dos::kAttrSystem)) continue;
-            if (version.identity == archive) continue;
-        }
-        walk.files.push_back(std::move(file));
+// A file entry of the walk the archive may hold: `*archived` then the version the engine
+// recorded for it (or nullptr), `*key` its comparable name.
+bool IsCandidate(const HeldTreeDirectory& directory, const dos::HeldDirectory::Entry& entry, const ArchiveFacts& facts,
+                 std::string* key, const dos::FileVersion** archived) {
+    // Case twins and names no DOS path can name are system entries: never archived.
+    if (entry.directory || entry.caseCollision || entry.name.find('\\') != std::string::npos) return false;
+    *key = ComparableName(RelativeName(directory, entry.name));
+    const auto& versions = Driver().archivedVersions;
+    const auto recorded = versions.find(*key);
+    *archived = nullptr;
+    if (recorded != versions.end() && facts.members.count(*key)) {
+        *archived = &recorded->second;
+        return true;
     }
+    uint8_t attributes = 0;
+    dos::FileVersion version;
+    if (directory.held.Examine(entry.name, &attributes, &version) != 0) return false;
+    return !(attributes & (dos::kAttrHidden | dos::kAttrSystem)) && version.identity != facts.archive;
 }
 
-// Whether the archive holds the file's current content: its version unchanged since the engine
-// archived it, or (read now) the member's size and CRC-32.
-bool ArchiveHolds(const dos::HeldDirectory& held, const LooseFile& file,
-                  const std::unordered_map<std::string, MemberContent>& members, const dos::FileIdentity& archive) {
-    if (Driver().skippedFiles.count(file.key)) return false;
-    const auto member = members.find(file.key);
-    if (member == members.end()) return false;
-    if (file.archived) {
+// Whether the archive holds the candidate's current content: its version unchanged since the
+// engine archived it, or (read now) the member's size and CRC-32.
+bool ArchiveHolds(const dos::HeldDirectory& directory, const std::string& name, const std::string& key,
+                  const dos::FileVersion* archived, const ArchiveFacts& facts) {
+    if (Driver().skippedFiles.count(key)) return false;
+    const auto member = facts.members.find(key);
+    if (member == facts.members.end()) return false;
+    if (archived) {
         dos::FileVersion now;
-        if (held.Version(file.name, &now) != 0) return false;
-        if (now == *file.archived) return true;
+        if (directory.Version(name, &now) != 0) return false;
+        if (now == *archived) return true;
         // Changed since: a file to compare like any other, if it still is one to consider.
         uint8_t attributes = 0;
-        if (held.Examine(file.name, &attributes, &now) != 0) return false;
+        if (directory.Examine(name, &attributes, &now) != 0) return false;
         if (attributes & (dos::kAttrHidden | dos::kAttrSystem)) return false;
     }
     dos::File opened;
     dos::FileVersion version;
-    if (held.OpenFile(file.name, &opened, &version) != 0 || version.identity == archive) return false;
+    if (directory.OpenFile(name, &opened, &version) != 0 || version.identity == facts.archive) return false;
     return OpenFileHolds(opened, version.size, member->second.size, member->second.crc);
 }
 
@@ -107,42 +98,43 @@ void RemoveArchivedFiles(const std::string& archiveName) {
     }
     DriverState& driver = Driver();
 
-    std::unordered_map<std::string, MemberContent> members;
+    ArchiveFacts facts;
     {
         zip::ZipMemberList list;
         if (ReadMembersQuietly(list) != 0) return;  // nothing provably held
-        members.reserve(list.size());
+        facts.members.reserve(list.size());
         for (const zip::ZipMember& member : list) {
-            members.emplace(ComparableName(member.name), MemberContent{member.uncompressedSize, member.crc});
+            facts.members.emplace(ComparableName(member.name), MemberContent{member.uncompressedSize, member.crc});
         }
     }
-
-    dos::FileIdentity archive;
     {
         dos::File file;
-        if (dos::OpenFile(archiveName, dos::Access::kRead, &file) != 0 || file.Identity(&archive) != 0) return;
+        if (dos::OpenFile(archiveName, dos::Access::kRead, &file) != 0 || file.Identity(&facts.archive) != 0) return;
     }
 
-    Walk walk;
-    WalkHeldTree([&](const HeldTreeDirectory& directory) { CollectFiles(directory, members, archive, walk); });
-
-    driver.counters.removeTotal = static_cast<uint32_t>(walk.files.size());
+    // A first walk counts the candidates for the percentage; the second decides and deletes.
+    std::string key;
+    const dos::FileVersion* archived = nullptr;
+    uint32_t total = 0;
+    WalkHeldTree([&](const HeldTreeDirectory& directory) {
+        for (const dos::HeldDirectory::Entry& entry : directory.entries) {
+            if (IsCandidate(directory, entry, facts, &key, &archived)) ++total;
+        }
+    });
+    driver.counters.removeTotal = total;
     driver.counters.filesDone = 0;
     textui::PrepareProgressScreen("Moving files.  Please wait.", true);
-    dos::HeldDirectory held;
-    size_t heldIndex = walk.directories.size();
-    for (const LooseFile& file : walk.files) {
-        if (file.directory != heldIndex) {
-            heldIndex = file.directory;
-            held.Open(walk.directories[heldIndex]);
+    WalkHeldTree([&](const HeldTreeDirectory& directory) {
+        for (const dos::HeldDirectory::Entry& entry : directory.entries) {
+            if (!IsCandidate(directory, entry, facts, &key, &archived)) continue;
+            if (ArchiveHolds(directory.held, entry.name, key, archived, facts)) {
+                textui::WriteText("Moving : " + directory.path + "\\" + entry.name + "\r\n");
+                directory.held.DeleteEntry(entry.name);
+            }
+            ++driver.counters.filesDone;
+            textui::ShowPercentComplete(3, driver.counters);
         }
-        if (held.IsOpen() && ArchiveHolds(held, file, members, archive)) {
-            textui::WriteText("Moving : " + walk.directories[file.directory] + "\\" + file.name + "\r\n");
-            held.DeleteEntry(file.name);
-        }
-        ++driver.counters.filesDone;
-        textui::ShowPercentComplete(3, driver.counters);
-    }
+    });
 }
 
 }  // namespace intzip
