@@ -65,6 +65,7 @@ uint64_t IntZipUnpackedSpace(core::RunContext& context, const std::string& archi
 void IntZipCompressDirectory(core::RunContext& context, const std::string& archive) {
     DriverState& driver = Driver();
     zip::ZipEngine& engine = driver.engine;
+    std::set<std::string>().swap(driver.filesOnDisk);  // the extraction's: of no use from here on
     if (!BuildDirectoryPatterns()) FailOperation(context, "Insufficient Memory!", FailureEnd::kRemoveCompressMarker);
 
     const bool existing = zip::ZipOpen(engine, archive) == 0;
