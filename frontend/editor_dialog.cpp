@@ -263,7 +263,7 @@ bool EditorDialog::Save() {
         IsChecked(kEdDosApp) ? settings::ApplicationType::kDos : settings::ApplicationType::kWindows;
     const std::string& name = frontEnd_.editedFileName;
     if (name.empty()) return true;
-    if (dos::FileExists(name)) {
+    if (dos::Exists(name, dos::Existence::kReadableFile)) {
         int answer = win::ShowMessageBox("Overwrite File?",
                                          "The file " + name + " already exists.  Do you want to overwrite it?",
                                          win::BoxIcon::kQuestion, win::BoxButtons::kYesNoCancel);

@@ -105,7 +105,7 @@ EditorRecord NewFileRecord() {
 
 bool LoadEditorRecord(std::string_view path, EditorRecord* record) {
     *record = NewFileRecord();
-    if (!dos::FileExists(path)) return false;
+    if (!dos::Exists(path, dos::Existence::kReadableFile)) return false;
     settings::ProgramSettings& p = record->program;
     // The file's own lines replace the defaults that the loader would only add to.
     settings::ProgramSettings loaded = p;

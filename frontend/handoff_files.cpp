@@ -15,7 +15,7 @@ std::string UniqueHandOffName(const std::string& homeDirectory, const std::strin
         char digits[9];
         std::snprintf(digits, sizeof digits, "%04X%04X", b, a);
         std::string name = std::string(digits) + extension;
-        if (!dos::FileExists(homeDirectory + name)) return name;
+        if (!dos::Exists(homeDirectory + name, dos::Existence::kAnyEntry)) return name;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace frontend {
 
 // Eight upper-case hexadecimal digits + `extension` (".VSF"), drawn again while a file of that
-// name exists in `homeDirectory`.
+// name is taken in `homeDirectory` (by a file, a directory or a link, also one leading nowhere).
 std::string UniqueHandOffName(const std::string& homeDirectory, const std::string& extension);
 
 enum class HandOffResult { kCreated, kNotCreated, kNotClosed };

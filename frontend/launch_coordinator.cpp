@@ -84,14 +84,18 @@ void Coordinator::Run(const std::string& programFilePath, const std::string& opt
         }
         Finish();
     }
-    if (!dos::FileExists(programFilePath)) Refuse("The .VPF file you specified could not be found.");
+    if (!dos::Exists(programFilePath, dos::Existence::kReadableFile)) {
+        Refuse("The .VPF file you specified could not be found.");
+    }
     settings::LoadProgramSettingsFile(programFilePath, &program_);
     if (program_.programParentDrive.empty() || program_.programParentDirectory.empty()) {
         program_.programParentDrive = program_.programDrive;
         program_.programParentDirectory = program_.programDirectory;
     }
     CheckProgram();
-    if (!dos::FileExists(frontEnd_.settingsPath)) Refuse("The VARNOWIN.INI file could not be found.");
+    if (!dos::Exists(frontEnd_.settingsPath, dos::Existence::kReadableFile)) {
+        Refuse("The VARNOWIN.INI file could not be found.");
+    }
     settings::LoadGlobalSettingsFile(frontEnd_.settingsPath, &global_);
     CreateSignalFile();
 
@@ -198,7 +202,7 @@ void Coordinator::WaitForInstanceFile() {
     // the processor is given kProcessorStartLimit to start.
     const auto startedAt = std::chrono::steady_clock::now();
     bool seenLocked = false;
-    while (dos::FileExists(instancePath_)) {
+    while (dos::Exists(instancePath_, dos::Existence::kReadableFile)) {
         if (IsFileLocked(instancePath_)) {
             seenLocked = true;
         } else if (seenLocked || std::chrono::steady_clock::now() - startedAt > kProcessorStartLimit) {
@@ -209,7 +213,7 @@ void Coordinator::WaitForInstanceFile() {
 }
 
 void Coordinator::ReadResults() {
-    if (!dos::FileExists(signalPath_)) {
+    if (!dos::Exists(signalPath_, dos::Existence::kReadableFile)) {
         Message("The VProcessor Signal File could not be found.");
         Finish();
     }
@@ -250,7 +254,7 @@ void Coordinator::ReadResults() {
 void Coordinator::RunWindowsProgram() {
     std::string directory = program_.programDrive + program_.programDirectory;
     std::string file = directory + (directory.empty() || directory.back() != '\\' ? "\\" : "") + program_.programName;
-    if (!dos::FileExists(file)) {
+    if (!dos::Exists(file, dos::Existence::kReadableFile)) {
         Message("The program specified in the .VPF file does not exist.");
         Finish();
     }
@@ -270,7 +274,7 @@ void Coordinator::RunWindowsProgram() {
 }
 
 void Coordinator::Finish(int exitCode) {
-    if (signalCreated_ && dos::FileExists(signalPath_)) {
+    if (signalCreated_ && dos::Exists(signalPath_, dos::Existence::kReadableFile)) {
         dos::SetAttributes(signalPath_, 0);
         dos::DeleteFile(signalPath_);
     }

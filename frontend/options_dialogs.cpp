@@ -157,7 +157,7 @@ void LoadFrontEndSettings(FrontEnd& frontEnd) {
     settings::GlobalSettings& s = frontEnd.settings;
     s = settings::GlobalSettings{};
     s.arjPath = s.lhaPath = s.zipPath = frontEnd.homeDirectory;
-    if (!dos::FileExists(frontEnd.settingsPath)) {
+    if (!dos::Exists(frontEnd.settingsPath, dos::Existence::kReadableFile)) {
         ShowError("Information", "The file " + frontEnd.settingsPath + " could not be found!  " +
                                      "VIF Pro will create a new one for you.");
         WriteFrontEndSettings(frontEnd);
@@ -188,7 +188,8 @@ std::string NormalisedArchiverPath(std::string_view text) {
     std::string last = lastPart == std::string::npos ? path : path.substr(lastPart + 1);
     uint8_t attributes = 0;
     bool isDirectory = dos::GetAttributes(path, &attributes) == dos::kOk && (attributes & dos::kAttrDirectory);
-    bool namesFile = dos::FileExists(path) || (!isDirectory && last.find('.') != std::string::npos);
+    bool namesFile =
+        dos::Exists(path, dos::Existence::kReadableFile) || (!isDirectory && last.find('.') != std::string::npos);
     if (namesFile) path = lastPart == std::string::npos ? std::string() : path.substr(0, lastPart + 1);
     if (!path.empty() && path.back() != '\\') path.push_back('\\');
     return path;

@@ -130,7 +130,7 @@ bool CopyFileList(const InstallPaths& paths) {
         status.SetText(kFirstField, source);
         status.SetText(kSecondField, target);
         win::UpdateModelessDialog(status);
-        if (file.source == kSettingsFileName && dos::FileExists(target) &&
+        if (file.source == kSettingsFileName && dos::Exists(target, dos::Existence::kReadableFile) &&
             win::ShowMessageBox("Warning!",
                                 "The file " + target + " already exists.  Overwrite it?  (We recommend no.)",
                                 win::BoxIcon::kQuestion, win::BoxButtons::kYesNo) != win::kIdYes) {

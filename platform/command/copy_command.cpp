@@ -23,10 +23,11 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/dos/ascii_text.h"
 #include "platform/command/command_text.h"
 #include "platform/command/interpreter.h"
 #include "platform/command/path_text.h"
+#include "platform/dos/ascii_text.h"
+#include "platform/dos/dos.h"
 
 namespace command {
 namespace {
@@ -161,7 +162,7 @@ void Interpreter::Copy(std::string_view args, BatchFrame* frame, OutputSink& out
     bool overwriteAll = !ask;
     // Whether an existing `target` may be replaced.
     auto mayReplace = [&](const std::string& target) {
-        if (overwriteAll || !dos::FileExists(target)) return true;
+        if (overwriteAll || !dos::Exists(target, dos::Existence::kReadableFile)) return true;
         while (true) {
             std::optional<std::string> answer = Ask("Overwrite " + target + " (Yes/No/All)?", out);
             if (!answer) return false;

@@ -22,9 +22,10 @@
 #include <cstdlib>
 
 #include "platform/command/command_text.h"
-#include "platform/dos/ascii_text.h"
 #include "platform/command/console_input.h"
 #include "platform/command/interpreter.h"
+#include "platform/dos/ascii_text.h"
+#include "platform/dos/dos.h"
 
 extern char** environ;
 
@@ -38,20 +39,6 @@ std::string_view TakeWord(std::string_view* text) {
     while (end < rest.size() && !IsBlank(rest[end])) ++end;
     *text = rest.substr(end);
     return rest.substr(0, end);
-}
-
-bool FileExists(std::string_view path) {
-    size_t split = path.find_last_of("\\/:");
-    std::string_view last = split == std::string_view::npos ? path : path.substr(split + 1);
-    if (dos::AsciiEqualsIgnoringCase(last, "NUL") && split != std::string_view::npos) {
-        std::string_view directory = path.substr(0, split + 1);
-        if (directory.size() > 1 && directory.back() != ':') directory.remove_suffix(1);
-        uint8_t attributes = 0;
-        return dos::GetAttributes(directory, &attributes) == dos::kOk && (attributes & dos::kAttrDirectory);
-    }
-    dos::Finder finder;
-    dos::FindData found;
-    return finder.First(path, 0, &found) == dos::kOk;
 }
 
 // The host form of a DOS PATH value.
@@ -208,7 +195,7 @@ void Interpreter::If(std::string_view args, BatchFrame* frame, OutputSink& out) 
             Fail("Syntax error");
             return;
         }
-        condition = FileExists(path);
+        condition = dos::Exists(path, dos::Existence::kListedFile);
     } else {
         std::string_view comparison = TrimLeft(conditionText);
         size_t equals = comparison.find("==");

@@ -23,7 +23,10 @@
 //   pseudo-terminal of 80 columns and 25 rows in place of the pipe, given to the child as
 //   standard output and standard error (a screen shows both); it is not made the child's
 //   controlling terminal, so keys still come from the inherited standard input.
+// - While reading the output we also poll the caller's wake descriptor, if any, so a screen
+//   can be drawn again while the child prints nothing (a read would block until it does).
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
@@ -113,6 +116,28 @@ bool OpenTerminal(int ends[2]) {
     ends[0] = controller;
     ends[1] = device;
     return true;
+}
+
+// Hands the child's output to onOutput until it ends, calling onWake whenever the wake
+// descriptor is readable meanwhile. Should polling fail, the output is still read to its end.
+void ForwardOutput(int output, const ChildOptions& options) {
+    const bool watchWake = options.wakeDescriptor >= 0 && options.onWake;
+    char buffer[4096];
+    for (;;) {
+        if (watchWake) {
+            pollfd waiting[2] = {{output, POLLIN, 0}, {options.wakeDescriptor, POLLIN, 0}};
+            int ready = poll(waiting, 2, -1);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready > 0 && (waiting[1].revents & POLLIN) != 0) {
+                options.onWake();
+                if (waiting[0].revents == 0) continue;
+            }
+        }
+        ssize_t n = read(output, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // a pseudo-terminal ends with EIO once the child side closes
+        if (options.onOutput) options.onOutput(buffer, static_cast<size_t>(n));
+    }
 }
 
 int WaitFor(pid_t pid) {
@@ -209,13 +234,7 @@ ChildResult RunChild(std::string_view program, std::vector<std::string> argument
         return result;
     }
     if (pipeEnds[0] >= 0) {
-        char buffer[4096];
-        for (;;) {
-            ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;  // a pseudo-terminal ends with EIO once the child side closes
-            if (options.onOutput) options.onOutput(buffer, static_cast<size_t>(n));
-        }
+        ForwardOutput(pipeEnds[0], options);
         close(pipeEnds[0]);
     }
     result.exitWord = ExitWord(WaitFor(pid));

@@ -41,6 +41,10 @@ Device DeviceNamed(std::string_view name) {
     return Device::kNone;
 }
 
+bool NamesDevice(const Location& location) {
+    return !location.names.empty() && DeviceNamed(location.names.back()) != Device::kNone;
+}
+
 Error OpenDevice(Device device, Access access, File* file) {
     int fd = -1;
     if (device == Device::kNul) {

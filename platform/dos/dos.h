@@ -17,8 +17,9 @@
 // - Devices: a last name NUL, CON, AUX, PRN, COM1-COM4 or LPT1-LPT4, with any extension and in
 //   any existing directory, is a device, never a file: NUL takes every write and reads empty,
 //   CON is the terminal, the others fail with 5 (no such device here). Deleting, renaming,
-//   making a directory of or setting attributes of a device name fails with 5; FileExists
-//   says yes for a device in an existing directory (so "IF EXIST DIR\NUL" works).
+//   making a directory of or setting attributes of a device name fails with 5; Exists says
+//   yes for a device in an existing directory when asked for a file to read or a listed file
+//   (so "IF EXIST DIR\NUL" works).
 // - New names: a file or directory name holding * ? " < > | : or a control character is
 //   refused with 3 (path not found), as DOS refuses it when creating (a host name that
 //   already holds one is still reached as it is). Trailing blanks and dots of every name are
@@ -193,8 +194,16 @@ Error CreateNewFile(std::string_view path, uint8_t attributes, File* file);
 // without file sharing loaded).
 Error LockRegion(File& file, uint64_t offset, uint64_t length);
 
-// Whether a path names an existing regular file (any case).
-bool FileExists(std::string_view path);
+// The senses in which a name may exist (names in any case; an empty path never exists):
+enum class Existence {
+    kAnyEntry,      // an entry of any kind: file, directory, or link (wherever it leads, also nowhere)
+    kNotDirectory,  // the same, except a directory
+    kReadableFile,  // a regular file, following links, or a device name in an existing directory
+    kListedFile,    // what a directory search with no search attributes lists (wildcards allowed):
+                    // a file neither hidden nor system (so no link), or a device name in an
+                    // existing directory
+};
+bool Exists(std::string_view path, Existence meaning);
 // Deletes a file; a read-only file fails with 5, a directory with 5, a missing one with 2.
 Error DeleteFile(std::string_view path);
 // Renames or moves a file or directory within one drive; fails with 5 when the target exists
@@ -317,6 +326,12 @@ struct ChildOptions {
     enum class Output { kInherit, kFile, kCallback, kTerminal } output = Output::kInherit;
     std::string outputFile;
     std::function<void(const char* data, size_t size)> onOutput;
+    // With kCallback or kTerminal: while the child runs, `onWake` is called each time
+    // `wakeDescriptor` (when >= 0) becomes readable, between two pieces of output. It must
+    // empty the descriptor (or it is called again at once). A screen uses it to draw itself
+    // again on a terminal resize while the child is silent.
+    int wakeDescriptor = -1;
+    std::function<void()> onWake;
 };
 
 struct ChildResult {

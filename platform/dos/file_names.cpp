@@ -1,4 +1,4 @@
-// Directory entries of files: existence, deleting, renaming and replacing.
+// Directory entries of files: deleting, renaming and replacing.
 //
 // Decisions:
 // - Rename refuses (5) a target that exists in any case, atomically where the host file
@@ -22,17 +22,13 @@
 namespace dos {
 namespace {
 
-bool IsDevice(const detail::Location& location) {
-    return !location.names.empty() && detail::DeviceNamed(location.names.back()) != detail::Device::kNone;
-}
-
 // Locates both names of a rename or replace, on one drive, and opens their directories.
 Error LocatePair(std::string_view from, std::string_view to, detail::Location* source,
                  detail::Location* target, detail::Entry* sourceEntry, detail::Entry* targetEntry) {
     if (Error error = detail::Locate(from, source)) return error;
     if (Error error = detail::Locate(to, target)) return error;
     if (source->drive != target->drive) return kErrNotSameDevice;
-    if (IsDevice(*source) || IsDevice(*target)) return kErrAccessDenied;
+    if (detail::NamesDevice(*source) || detail::NamesDevice(*target)) return kErrAccessDenied;
     if (!source->Complete()) return source->MissingError();
     if (source->names.empty() || target->names.empty()) return kErrAccessDenied;
     if (!target->Complete()) {
@@ -49,19 +45,10 @@ Error LocatePair(std::string_view from, std::string_view to, detail::Location* s
 
 }  // namespace
 
-bool FileExists(std::string_view path) {
-    detail::Location location;
-    if (detail::Locate(path, &location) != kOk) return false;
-    if (IsDevice(location)) return !location.blocked && location.found + 1 >= location.names.size();
-    if (!location.Complete()) return false;
-    struct stat st;
-    return stat(location.host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 Error DeleteFile(std::string_view path) {
     detail::Location location;
     if (Error error = detail::Locate(path, &location)) return error;
-    if (IsDevice(location)) return kErrAccessDenied;
+    if (detail::NamesDevice(location)) return kErrAccessDenied;
     if (!location.Complete()) return location.MissingError();
     detail::Entry entry;
     if (Error error = detail::OpenEntry(location, &entry)) return error;

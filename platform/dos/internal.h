@@ -93,6 +93,8 @@ struct Location {
 // finding names and reading only: whatever changes the drive works through descriptors
 // (beneath.cpp).
 Error Locate(std::string_view path, Location* location);
+// Whether the last name of a located path is a device name.
+bool NamesDevice(const Location& location);
 // Whether a host name is the DOS name `wanted` (case-insensitive, trailing dots and blanks
 // ignored).
 bool SameDosName(std::string_view hostName, std::string_view wanted);

@@ -21,7 +21,6 @@
 #include "processor/core/directories.h"
 #include "processor/core/reporting.h"
 #include "processor/core/run_end.h"
-#include "processor/core/run_files.h"
 #include "processor/core/run_steps.h"
 #include "processor/core/signal_file.h"
 
@@ -116,7 +115,7 @@ void CompressWithPkzip(RunContext& context) {
 
     const std::string archive = context.archivePath + ".ZIP";
     const bool updating = program.updateOption && !program.floppy;
-    if (updating && FileExists(archive)) archivers::RemoveDeletedMembers(context);
+    if (updating && dos::Exists(archive, dos::Existence::kNotDirectory)) archivers::RemoveDeletedMembers(context);
 
     archivers::PkzipOptionFacts facts;
     facts.zipOptions = archivers::OptionSwitch(program.zipCompressionOptions, "-");

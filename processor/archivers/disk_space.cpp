@@ -87,7 +87,7 @@ void RunListing(core::RunContext& context, const ArchiverCommand& command, ToolK
     dos::ChildOptions output;
     if (onScreen) {
         output.output = dos::ChildOptions::Output::kTerminal;
-        output.onOutput = textui::ChildOutputSink();
+        textui::ShowChildOutput(output);
     } else {
         output.output = dos::ChildOptions::Output::kFile;
         output.outputFile = context.captureFilePath;
@@ -200,7 +200,7 @@ std::optional<uint64_t> ProgramDirectoryFree(const settings::ProgramSettings& pr
 void CheckDiskSpace(core::RunContext& context) {
     core::ChangeToCompressedFileDirectory(context);
     const std::string archive = ArchiveFileOf(context);
-    if (archive.empty() || !core::FileExists(archive)) return;
+    if (archive.empty() || !dos::Exists(archive, dos::Existence::kNotDirectory)) return;
     WriteSelectionLists(context);
 
     const Level level = LevelOf(context.globalSettings.accurateFileSizeCalculation);

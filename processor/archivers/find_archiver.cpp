@@ -35,16 +35,16 @@ std::vector<std::string> SearchedDirectories() {
 }  // namespace
 
 bool FindArchiver(std::string_view tool, std::string& pathSetting, std::string_view homeDirectory) {
-    if (dos::FileExists(pathSetting + std::string(tool))) return true;
+    if (dos::Exists(pathSetting + std::string(tool), dos::Existence::kReadableFile)) return true;
     std::string home = WithBackslash(homeDirectory);
-    if (dos::FileExists(home + std::string(tool))) {
+    if (dos::Exists(home + std::string(tool), dos::Existence::kReadableFile)) {
         pathSetting = home;
         return true;
     }
     for (const std::string& directory : SearchedDirectories()) {
         std::string candidate = directory + std::string(tool);
         std::string full;
-        if (!dos::FileExists(candidate) || dos::FullPath(candidate, &full) != 0) continue;
+        if (!dos::Exists(candidate, dos::Existence::kReadableFile) || dos::FullPath(candidate, &full) != 0) continue;
         full.erase(full.rfind('\\') + 1);
         pathSetting = full;
         return true;

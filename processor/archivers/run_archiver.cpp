@@ -73,7 +73,7 @@ RunOutcome RunArchiver(core::RunContext& context, const ArchiverCommand& command
     }
     dos::ChildOptions output;
     output.output = dos::ChildOptions::Output::kTerminal;
-    output.onOutput = textui::ChildOutputSink();
+    textui::ShowChildOutput(output);
     core::RunChild(context, command.Command(), false, swapped, output);
     textui::RestoreScreen();
 

@@ -40,7 +40,7 @@ std::string ExtractionDirectory(const settings::ProgramSettings& program) {
 void MakeDirectoryPath(const std::string& base, const std::string& relative) {
     for (size_t end = relative.find('\\');; end = relative.find('\\', end + 1)) {
         const std::string path = base + relative.substr(0, end);
-        if (!core::PathExists(path)) dos::MakeDirectory(path);
+        if (!dos::Exists(path, dos::Existence::kAnyEntry)) dos::MakeDirectory(path);
         if (end == std::string::npos) break;
     }
 }

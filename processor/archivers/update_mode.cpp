@@ -135,8 +135,8 @@ void DeleteWithPkzip(core::RunContext& context, const std::string& deletedPath, 
 // The compare-and-delete step over the lists the list step left.
 void CompareAndDelete(core::RunContext& context, const std::string& oldPath, const std::string& newPath,
                       const std::string& deletedPath) {
-    const bool haveOld = core::FileExists(oldPath);
-    const bool haveNew = core::FileExists(newPath);
+    const bool haveOld = dos::Exists(oldPath, dos::Existence::kNotDirectory);
+    const bool haveNew = dos::Exists(newPath, dos::Existence::kNotDirectory);
     if (!haveOld || !haveNew) {
         RemoveList(oldPath);
         RemoveList(newPath);
@@ -245,7 +245,9 @@ void NoteSkippedMembers(const core::RunContext& context) {
     core::CheckDos(dos::CreateFile(SkippedMembersNote(context), dos::kAttrReadOnly, &file), "note skipped members");
 }
 
-bool SkippedMembersNoted(const core::RunContext& context) { return core::FileExists(SkippedMembersNote(context)); }
+bool SkippedMembersNoted(const core::RunContext& context) {
+    return dos::Exists(SkippedMembersNote(context), dos::Existence::kNotDirectory);
+}
 
 void DropSkippedMembersNote(const core::RunContext& context) { core::RemoveRunFile(SkippedMembersNote(context)); }
 

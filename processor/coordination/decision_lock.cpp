@@ -3,7 +3,6 @@
 
 #include "platform/dos/dos.h"
 #include "processor/coordination/refusals.h"
-#include "processor/core/run_files.h"
 
 namespace coordination {
 namespace {
@@ -34,10 +33,12 @@ bool StillNames(const std::string& path, dos::File& file) {
 // A starting run does not wait behind a run that holds the program: it is refused as the busy
 // check would refuse it.
 void RefuseWhileBusy(core::RunContext& context) {
-    if (core::PathExists(context.decompressMarkerPath)) {
+    if (dos::Exists(context.decompressMarkerPath, dos::Existence::kAnyEntry)) {
         Refuse(context, kMsgDecompressingAtStart, true);
     }
-    if (core::PathExists(context.compressMarkerPath)) Refuse(context, kMsgCompressingAtStart, true);
+    if (dos::Exists(context.compressMarkerPath, dos::Existence::kAnyEntry)) {
+        Refuse(context, kMsgCompressingAtStart, true);
+    }
 }
 
 enum class Attempt { kLocked, kTryAgain, kNoLock };

@@ -1,9 +1,9 @@
 // The decisions of an ending run: whether it is the last user, and the compress marker.
+#include "platform/dos/dos.h"
 #include "processor/coordination/coordination.h"
 #include "processor/coordination/decision_lock.h"
 #include "processor/coordination/number_files.h"
 #include "processor/coordination/refusals.h"
-#include "processor/core/run_files.h"
 
 namespace coordination {
 namespace {
@@ -30,7 +30,7 @@ void TakeCompressMarker(core::RunContext& context) {
     // runs the program on its loose files now.
     TakeDecisionLock(context, Waiter::kEndingUser);
     EndWhenNotLast(context);
-    if (core::PathExists(context.compressMarkerPath) ||
+    if (dos::Exists(context.compressMarkerPath, dos::Existence::kAnyEntry) ||
         !CreateLockFile(context, context.compressMarkerPath)) {
         Refuse(context, kMsgCompressing, false);
     }

@@ -5,13 +5,13 @@
 // whose name exists in any form (a file, also one left behind, or a directory) is taken.
 #include <algorithm>
 
+#include "platform/dos/ascii_text.h"
 #include "platform/dos/dos.h"
 #include "processor/coordination/coordination.h"
 #include "processor/coordination/decision_lock.h"
 #include "processor/coordination/number_files.h"
 #include "processor/coordination/refusals.h"
 #include "processor/core/run_files.h"
-#include "platform/dos/ascii_text.h"
 
 namespace coordination {
 namespace {
@@ -29,7 +29,7 @@ std::string NumberFilePath(const core::RunContext& context, char kind, int numbe
 std::string TakeNumber(core::RunContext& context, char kind, int highest, Refusal notMade) {
     for (int number = 0; number <= highest; ++number) {
         std::string path = NumberFilePath(context, kind, number);
-        if (core::PathExists(path)) continue;
+        if (dos::Exists(path, dos::Existence::kAnyEntry)) continue;
         if (!CreateLockFile(context, path)) Refuse(context, notMade, true);
         return path;
     }

@@ -1,9 +1,9 @@
 // The decisions of a starting run: the busy check and the start of the decompression.
+#include "platform/dos/dos.h"
 #include "processor/coordination/coordination.h"
 #include "processor/coordination/decision_lock.h"
 #include "processor/coordination/number_files.h"
 #include "processor/coordination/refusals.h"
-#include "processor/core/run_files.h"
 
 namespace coordination {
 namespace {
@@ -31,18 +31,20 @@ bool SelectiveLockWanted(const settings::ProgramSettings& program) {
 
 void CheckBusyMarkers(core::RunContext& context) {
     if (!context.NetworkMultitaskerOn()) return;
-    if (core::PathExists(context.decompressMarkerPath)) {
+    if (dos::Exists(context.decompressMarkerPath, dos::Existence::kAnyEntry)) {
         Refuse(context, kMsgDecompressingAtStart, true);
     }
-    if (core::PathExists(context.compressMarkerPath)) Refuse(context, kMsgCompressingAtStart, true);
+    if (dos::Exists(context.compressMarkerPath, dos::Existence::kAnyEntry)) {
+        Refuse(context, kMsgCompressingAtStart, true);
+    }
 }
 
 bool EnterDecompression(core::RunContext& context) {
     const std::string archive = ArchiveFile(context);
-    if (!context.NetworkMultitaskerOn()) return core::FileExists(archive);
+    if (!context.NetworkMultitaskerOn()) return dos::Exists(archive, dos::Existence::kNotDirectory);
 
     const settings::ProgramSettings& program = context.programSettings;
-    if (core::PathExists(context.selectiveLockPath)) Refuse(context, kMsgSelectiveLockHeld, true);
+    if (dos::Exists(context.selectiveLockPath, dos::Existence::kAnyEntry)) Refuse(context, kMsgSelectiveLockHeld, true);
     if (AnotherUserNumberFileExists(context)) {
         if (program.selectiveExtraction || program.selectiveExclusion) {
             Refuse(context, kMsgSelectiveUserActive, true);
@@ -53,12 +55,12 @@ bool EnterDecompression(core::RunContext& context) {
     if (SelectiveLockWanted(program) && !CreateLockFile(context, context.selectiveLockPath)) {
         Refuse(context, kMsgSelectiveLockHeld, true);
     }
-    if (!core::FileExists(archive)) {
+    if (!dos::Exists(archive, dos::Existence::kNotDirectory)) {
         EndStartDecision();
         return false;
     }
-    if (core::PathExists(context.compressMarkerPath)) Refuse(context, kMsgCompressing, false);
-    if (core::PathExists(context.decompressMarkerPath) ||
+    if (dos::Exists(context.compressMarkerPath, dos::Existence::kAnyEntry)) Refuse(context, kMsgCompressing, false);
+    if (dos::Exists(context.decompressMarkerPath, dos::Existence::kAnyEntry) ||
         !CreateLockFile(context, context.decompressMarkerPath)) {
         Refuse(context, kMsgDecompressing, false);
     }

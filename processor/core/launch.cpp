@@ -2,6 +2,7 @@
 #include "processor/core/launch.h"
 
 #include "platform/dos/ascii_text.h"
+#include "platform/dos/dos.h"
 #include "processor/archivers/archiver_result_message.h"
 #include "processor/core/child_judging.h"
 #include "processor/core/directories.h"
@@ -30,7 +31,7 @@ bool NameHolds(const std::string& name, const char* part) {
 // program, and is kept.
 void CheckProgramFile(RunContext& context) {
     const settings::ProgramSettings& program = context.programSettings;
-    if (FileExists(program.programName)) return;
+    if (dos::Exists(program.programName, dos::Existence::kNotDirectory)) return;
     if (program.updateOption && !program.selectiveExtraction && !program.selectiveExclusion &&
         !program.floppy && context.zipArchiveExtractedWhole) {
         RemoveRunFile(context.archivePath + ".ZIP");

@@ -1,21 +1,10 @@
-// Existence tests and removal of run files.
+// Removal of run files.
 #include "processor/core/run_files.h"
 
 #include "platform/dos/dos.h"
 #include "processor/core/runtime_failure.h"
 
 namespace core {
-
-bool PathExists(const std::string& path) {
-    uint8_t attributes = 0;
-    return !path.empty() && dos::GetAttributes(path, &attributes) == dos::kOk;
-}
-
-bool FileExists(const std::string& path) {
-    uint8_t attributes = 0;
-    return !path.empty() && dos::GetAttributes(path, &attributes) == dos::kOk &&
-           !(attributes & (dos::kAttrDirectory | dos::kAttrVolumeLabel));
-}
 
 void RemoveRunFile(const std::string& path) {
     uint8_t attributes = 0;

@@ -1,4 +1,4 @@
-// Existence tests and the removal of the files a run makes or is handed (number, marker, list,
+// The removal of the files a run makes or is handed (number, marker, list,
 // capture and instance files). Removal touches regular files only.
 #pragma once
 
@@ -10,10 +10,5 @@ namespace core {
 // are cleared and it is deleted. Directories and anything the DOS layer marks as system
 // (links, devices) are left alone. A refused deletion throws RunTimeFailure.
 void RemoveRunFile(const std::string& path);
-
-// True when `path` names an existing file or directory.
-bool PathExists(const std::string& path);
-// True when `path` names an existing file (not a directory).
-bool FileExists(const std::string& path);
 
 }  // namespace core

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/dos/ascii_text.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/text_lines.h"
-#include "processor/core/run_files.h"
 #include "processor/core/runtime_failure.h"
 
 namespace core {
@@ -76,7 +76,7 @@ std::string SignalLine(int kind, const RunContext& context) {
 void AppendSignalLine(const RunContext& context, int kind) {
     const std::string& path = context.signalFilePath;
     dos::File file;
-    if (FileExists(path)) {
+    if (dos::Exists(path, dos::Existence::kNotDirectory)) {
         CheckDos(dos::SetAttributes(path, 0), "clear signal file attributes");
         CheckDos(dos::OpenFile(path, dos::Access::kWrite, &file), "open signal file");
         CheckDos(file.Seek(0, dos::SeekFrom::kEnd), "seek signal file end");
@@ -94,7 +94,7 @@ void AppendSignalLine(const RunContext& context, int kind) {
 
 bool ReadSignalFile(RunContext& context) {
     const std::string& path = context.signalFilePath;
-    if (!FileExists(path)) return false;
+    if (!dos::Exists(path, dos::Existence::kNotDirectory)) return false;
     CheckDos(dos::SetAttributes(path, 0), "clear signal file attributes");
     {
         dos::File file;

@@ -14,7 +14,6 @@
 #include "processor/core/reporting.h"
 #include "processor/core/run_end.h"
 #include "processor/core/runtime_failure.h"
-#include "processor/core/run_files.h"
 #include "processor/core/signal_file.h"
 #include "processor/textui/textui.h"
 
@@ -92,12 +91,12 @@ void ApplyParameters(RunContext& context, const std::vector<std::string>& parame
 }
 
 bool FindFileOnPath(const std::string& name, const std::string& path) {
-    if (FileExists(name)) return true;
+    if (dos::Exists(name, dos::Existence::kNotDirectory)) return true;
     for (std::string_view entry : dos::SplitList(path)) {
         if (entry.empty()) continue;
         std::string directory(entry);
         if (directory.back() != '\\' && directory.back() != ':') directory += '\\';
-        if (FileExists(directory + name)) return true;
+        if (dos::Exists(directory + name, dos::Existence::kNotDirectory)) return true;
     }
     return false;
 }

@@ -2,7 +2,6 @@
 #include "processor/core/temporary_names.h"
 
 #include "platform/dos/dos.h"
-#include "processor/core/run_files.h"
 
 namespace core {
 namespace {
@@ -31,7 +30,7 @@ std::string RandomBaseName() {
 std::string UniqueFileName(const std::string& directory, const std::string& extension) {
     for (;;) {
         std::string name = directory + RandomBaseName() + extension;
-        if (!PathExists(name)) return name;
+        if (!dos::Exists(name, dos::Existence::kAnyEntry)) return name;
     }
 }
 

@@ -23,6 +23,9 @@ public:
     virtual void Resume() {}
     // Puts the terminal back as it was found. Async-signal-safe; may be called more than once.
     virtual void Restore() {}
+    // A descriptor that becomes readable when the screen should be drawn again (a resize), to
+    // be watched while something else is waited for; -1 when there is none.
+    virtual int RedrawWakeDescriptor() const { return -1; }
 };
 
 }  // namespace textui

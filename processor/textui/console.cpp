@@ -140,6 +140,13 @@ Key ReadKey() {
 
 void DiscardWaitingKey() { Active().DiscardWaitingKey(); }
 
+int RedrawWakeDescriptor() { return Active().RedrawWakeDescriptor(); }
+
+void RedrawAfterWake() {
+    if (TakeResize()) g_redrawAll = 1;
+    Present();
+}
+
 std::string ReadScreenRow(int row) {
     if (row < 1 || row > kScreenRows) return {};
     std::string text(kScreenColumns, ' ');

@@ -23,6 +23,11 @@ void ScreenElementChanged();
 Key ReadKey();
 // Drops one typed-ahead keystroke if there is one (only a terminal has typed-ahead keys).
 void DiscardWaitingKey();
+// While waiting for something other than a key (a child's output): the descriptor that becomes
+// readable when the screen should be drawn again (-1 when nothing asks for that), and the call
+// that then empties it and draws the whole screen.
+int RedrawWakeDescriptor();
+void RedrawAfterWake();
 
 // Tests: replaces the back end (not owned; it must outlive its use), clears the screen and the
 // CRT state, and turns the screen log off. Pass nullptr to go back to choosing on next use.

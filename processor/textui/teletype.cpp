@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
-#include "processor/textui/console.h"
 #include "platform/dos/cp437.h"
+#include "platform/dos/dos.h"
+#include "processor/textui/console.h"
 #include "processor/textui/textui.h"
 
 namespace textui {
@@ -202,6 +203,12 @@ void WriteText(std::string_view text) {
 
 std::function<void(const char* data, size_t size)> ChildOutputSink() {
     return [](const char* data, size_t size) { WriteText(std::string_view(data, size)); };
+}
+
+void ShowChildOutput(dos::ChildOptions& options) {
+    options.onOutput = ChildOutputSink();
+    options.wakeDescriptor = RedrawWakeDescriptor();
+    options.onWake = RedrawAfterWake;
 }
 
 }  // namespace textui

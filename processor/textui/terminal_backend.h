@@ -41,6 +41,7 @@ public:
     void Suspend() override;
     void Resume() override;
     void Restore() override;
+    int RedrawWakeDescriptor() const override { return resizeWake_; }
 
 private:
     void EnterScreenModes();

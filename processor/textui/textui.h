@@ -5,14 +5,15 @@
 // Back ends. When standard output is a terminal (and VARNO_HEADLESS is not "1") the screen is
 // drawn on it with ANSI/VT sequences and keys and mouse clicks come from it in raw mode. A
 // terminal of any size works: a larger one shows the screen at its top left, a smaller one the
-// element that has the focus with a notice on its bottom row (viewport.h), and a resize draws
-// the screen again at once, also while a key is awaited. The terminal is put back as it was
-// found on every way out (normal exit, EndFromSignal, the terminating signals SIGHUP, SIGINT,
-// SIGQUIT, SIGTERM and SIGABRT where nobody else handles them; Ctrl+Z gives it back while the
-// processor is stopped, and it is taken and drawn again on continuing). Otherwise nothing is
-// drawn and keys come from VARNO_KEYS (see headless_backend.h); when that list is used up every
-// key is Esc. VARNO_SCREEN_LOG=FILE appends a snapshot of the screen to FILE each time a key is
-// awaited, each time a screen element is created or removed, and at exit (screen_log.h).
+// element that has the focus with a notice on its bottom row (viewport.h), and a resize draws the
+// screen again at once, also while a key is awaited or a child shown on it prints nothing. The
+// terminal is put back as it was found on every way out (normal exit, EndFromSignal, the
+// terminating signals SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGABRT where nobody else handles them;
+// Ctrl+Z gives it back while the processor is stopped, and it is taken and drawn again on
+// continuing). Otherwise nothing is drawn and keys come from VARNO_KEYS (see headless_backend.h);
+// when that list is used up every key is Esc. VARNO_SCREEN_LOG=FILE appends a snapshot of the
+// screen to FILE each time a key is awaited, each time a screen element is created or removed, and
+// at exit (screen_log.h).
 //
 // Every operation here is single-threaded and modal: a box is built, answered, erased and
 // disposed of before the call returns. The screen is set up on first use; InitializeScreen()
@@ -31,6 +32,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+namespace dos {
+struct ChildOptions;
+}
 
 namespace textui {
 
@@ -143,6 +148,10 @@ void RestoreScreen();
 void WriteText(std::string_view text);
 // The function to pass as dos::ChildOptions::onOutput: a child's output goes to WriteText.
 std::function<void(const char* data, size_t size)> ChildOutputSink();
+// Shows a child's output on the screen: sets `options`' onOutput to ChildOutputSink() and its
+// wake descriptor and callback, so that a terminal resize while the child prints nothing draws
+// the screen again at once. The output kind stays the caller's choice.
+void ShowChildOutput(dos::ChildOptions& options);
 
 // The 80 code page 437 characters of screen row `row` (1 to 25; "" for any other row), as a
 // child's output left them there (the disk-space estimate reads an archiver's totals this way).

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "processor/zip/rewrite_naming.h"
 #include "processor/zip/zip_format.h"
 
@@ -43,7 +44,7 @@ bool IsCompleteArchive(std::string_view name) {
 
 ZipError RecoverInterruptedRewrite(std::string_view archiveName, bool* restored) {
     const std::string copy = RewriteCopyName(archiveName);
-    if (!FileExists(copy)) return 0;
+    if (!dos::Exists(copy, dos::Existence::kAnyEntry)) return 0;
     if (IsCompleteArchive(archiveName)) {
         RemoveFile(copy);
     } else if (IsCompleteArchive(copy)) {
@@ -51,11 +52,6 @@ ZipError RecoverInterruptedRewrite(std::string_view archiveName, bool* restored)
         if (restored) *restored = true;
     }
     return 0;
-}
-
-bool FileExists(std::string_view name) {
-    uint8_t attributes = 0;
-    return dos::GetAttributes(name, &attributes) == 0;
 }
 
 void RemoveFile(std::string_view name) {

@@ -20,9 +20,6 @@ bool IsCompleteArchive(std::string_view name);
 // Returns the error of putting the copy back (the copy then stays where it is), else 0.
 ZipError RecoverInterruptedRewrite(std::string_view archiveName, bool* restored = nullptr);
 
-// Whether a file of that name exists (any attributes).
-bool FileExists(std::string_view name);
-
 // Removes a file whatever its attributes; errors are of no interest to the callers.
 void RemoveFile(std::string_view name);
 

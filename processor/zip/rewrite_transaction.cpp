@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/dos/dos.h"
 #include "processor/zip/name_encoding.h"
 #include "processor/zip/rewrite_naming.h"
 #include "processor/zip/rewrite_recovery.h"
@@ -154,7 +155,7 @@ void Rewrite::Abort() {
     engine_.newArchive.Close();
     engine_.archive.Close();
     // Without the copy there is nothing to put back (the rewrite had already finished).
-    if (FileExists(copyName_) && dos::ReplaceFile(copyName_, engine_.archiveName) != 0) {
+    if (dos::Exists(copyName_, dos::Existence::kAnyEntry) && dos::ReplaceFile(copyName_, engine_.archiveName) != 0) {
         RemoveFile(engine_.archiveName);
         dos::RenameFile(copyName_, engine_.archiveName);
     }

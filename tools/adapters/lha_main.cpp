@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     }
     if (archive.empty()) Fail("no archive was named", kLhaFatal);
     archive = WithDefaultExtension(archive, ".LZH");
-    if (!dos::FileExists(archive)) Fail(archive + " was not found", kLhaFatal);
+    if (!dos::Exists(archive, dos::Existence::kReadableFile)) Fail(archive + " was not found", kLhaFatal);
     std::string hostArchive = HostPathOf(archive, false, kLhaFatal);
 
     HostRun verbose = RunLhasa({"lha", "v", hostArchive}, Output::kCapture);

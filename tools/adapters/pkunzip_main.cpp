@@ -119,7 +119,9 @@ int main(int argc, char** argv) {
     SetProgramName("PKUNZIP.EXE");
     Request request = Parse(Arguments(argc, argv));
     std::string archive = HostPathOf(request.archive, false, kPkunzipNoZip);
-    if (!dos::FileExists(request.archive)) Fail(request.archive + " was not found", kPkunzipNoZip);
+    if (!dos::Exists(request.archive, dos::Existence::kReadableFile)) {
+        Fail(request.archive + " was not found", kPkunzipNoZip);
+    }
 
     std::vector<ZipMember> all = ReadZipMembers(archive, false);
     std::vector<ZipMember> chosen = SelectMembers(all, request.includes, request.excludes);

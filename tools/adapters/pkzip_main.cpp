@@ -102,7 +102,9 @@ int Finish(const HostRun& run) {
 
 int DeleteMembers(const Request& request) {
     std::string archive = HostPathOf(request.archive, true, kPkzipFileNotFound);
-    if (!dos::FileExists(request.archive)) Fail(request.archive + " was not found", kPkzipFileNotFound);
+    if (!dos::Exists(request.archive, dos::Existence::kReadableFile)) {
+        Fail(request.archive + " was not found", kPkzipFileNotFound);
+    }
     std::vector<std::string> names = ExpandSpecs(request.specs);
     if (names.empty()) Fail("no files were named for deletion", kPkzipNothingToDo);
     std::vector<ZipMember> doomed = SelectMembers(ReadZipMembers(archive, true), names, {});

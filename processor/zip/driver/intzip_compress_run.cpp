@@ -9,7 +9,6 @@
 #include "processor/core/compression_questions.h"
 #include "processor/core/directories.h"
 #include "processor/core/run_end.h"
-#include "processor/core/run_files.h"
 #include "processor/core/run_steps.h"
 #include "processor/textui/textui.h"
 #include "processor/zip/driver/intzip_driver.h"
@@ -21,7 +20,7 @@ void CompressWithInternalZip(RunContext& context) {
     if (program.queryOption) ConfirmCompression(context);
     const std::string archive = context.archivePath + ".ZIP";
     const bool updating = program.updateOption && !program.floppy;
-    if (updating && FileExists(archive)) archivers::RemoveDeletedMembers(context);
+    if (updating && dos::Exists(archive, dos::Existence::kNotDirectory)) archivers::RemoveDeletedMembers(context);
 
     coordination::TakeCompressMarker(context);
     ChangeToParentDirectory(context);

@@ -139,6 +139,54 @@ TEST(DosChild, CallbackGetsOutputWhileTheChildRuns) {
     EXPECT_EQ(output, "first\nsecond\n");
 }
 
+// A wake while the child is silent reaches onWake at once: the child waits for a file that only
+// onWake makes, so it cannot end before the wake is handled; the output passes through whole.
+TEST(DosChild, WakeIsHandledWhileTheChildIsSilent) {
+    varno_test::TempDrives drives("C");
+    struct Case {
+        dos::ChildOptions::Output output;
+        const char* expected;
+    } cases[] = {
+        {dos::ChildOptions::Output::kCallback, "first\nsecond\n"},
+        {dos::ChildOptions::Output::kTerminal, "first\r\nsecond\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string go = drives.Host() + "/GO";
+        fs::remove(go);
+        int wake[2];
+        ASSERT_EQ(pipe(wake), 0);
+        std::string output;
+        std::string outputAtWake;
+        bool asked = false;
+        int wakes = 0;
+        dos::ChildOptions options;
+        options.output = c.output;
+        options.onOutput = [&](const char* data, size_t size) {
+            output.append(data, size);
+            if (!asked && output.find("first") != std::string::npos) {
+                asked = true;
+                ASSERT_EQ(write(wake[1], "ab", 2), 2);
+            }
+        };
+        options.wakeDescriptor = wake[0];
+        options.onWake = [&] {
+            char bytes[2];
+            ASSERT_EQ(read(wake[0], bytes, sizeof bytes), 2);
+            ++wakes;
+            outputAtWake = output;
+            std::ofstream(go) << "go";
+        };
+        dos::ChildResult result = dos::RunChild(Probe(), "stream " + go, options);
+        close(wake[0]);
+        close(wake[1]);
+        ASSERT_EQ(result.startError, 0);
+        EXPECT_EQ(result.exitWord, 0);  // 1 when the wake was not handled while the child waited
+        EXPECT_EQ(wakes, 1);
+        EXPECT_EQ(outputAtWake.find("second"), std::string::npos);
+        EXPECT_EQ(output, c.expected);
+    }
+}
+
 TEST(DosChild, TerminalOutputLooksLikeAScreen) {
     varno_test::TempDrives drives("C");
     std::string output;

@@ -172,8 +172,8 @@ TEST(DosDevices, AreDevicesInEveryDirectoryWithAnyExtension) {
     EXPECT_EQ(dos::RenameFile("CON", "Y"), dos::kErrAccessDenied);
     EXPECT_EQ(dos::MakeDirectory("AUX"), dos::kErrAccessDenied);
     EXPECT_EQ(dos::SetAttributes("NUL", dos::kAttrHidden), dos::kErrAccessDenied);
-    EXPECT_TRUE(dos::FileExists("C:\\SUB\\NUL"));
-    EXPECT_FALSE(dos::FileExists("C:\\MISSING\\NUL"));
+    EXPECT_TRUE(dos::Exists("C:\\SUB\\NUL", dos::Existence::kReadableFile));
+    EXPECT_FALSE(dos::Exists("C:\\MISSING\\NUL", dos::Existence::kReadableFile));
     EXPECT_EQ(NamesIn(drives.Host()), (std::set<std::string>{"SUB", "X"}));
 }
 
@@ -193,16 +193,16 @@ TEST(DosNames, NewNamesWithCharactersDosForbidsAreRefused) {
     ASSERT_EQ(dos::CreateFile("FOO ", 0, &file), dos::kOk);
     ASSERT_EQ(dos::MakeDirectory("DIR. "), dos::kOk);
     EXPECT_EQ(NamesIn(drives.Host()), (std::set<std::string>{"DIR", "FOO", "OLD"}));
-    EXPECT_TRUE(dos::FileExists("foo."));
+    EXPECT_TRUE(dos::Exists("foo.", dos::Existence::kReadableFile));
     EXPECT_EQ(dos::RenameFile("FOO", "BAR  "), dos::kOk);
-    EXPECT_TRUE(dos::FileExists("BAR"));
+    EXPECT_TRUE(dos::Exists("BAR", dos::Existence::kReadableFile));
 }
 
 TEST(DosNames, BytesAbove127PassThroughAndFoldOnlyAscii) {
     varno_test::TempDrives drives("C");
     WriteHostFile(drives.Host() + "/caf\xc3\xa9.txt", "utf-8");
-    EXPECT_TRUE(dos::FileExists("CAF\xc3\xa9.TXT"));
-    EXPECT_FALSE(dos::FileExists("CAF\xc3\x89.TXT"));
+    EXPECT_TRUE(dos::Exists("CAF\xc3\xa9.TXT", dos::Existence::kReadableFile));
+    EXPECT_FALSE(dos::Exists("CAF\xc3\x89.TXT", dos::Existence::kReadableFile));
     dos::Finder finder;
     dos::FindData found;
     ASSERT_EQ(finder.First("C:\\CAF?.TXT", 0, &found), dos::kOk);

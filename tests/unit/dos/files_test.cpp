@@ -82,8 +82,8 @@ TEST(DosFiles, OpenErrors) {
     EXPECT_EQ(dos::CreateFile("C:\\FILE\\NEW", 0, &file), dos::kErrPathNotFound);
     EXPECT_EQ(dos::DeleteFile("C:\\FILE\\NEW"), dos::kErrPathNotFound);
     EXPECT_EQ(dos::CreateFile("C:\\DIR", 0, &file), dos::kErrAccessDenied);
-    EXPECT_FALSE(dos::FileExists("C:\\DIR"));
-    EXPECT_FALSE(dos::FileExists("C:\\MISSING"));
+    EXPECT_FALSE(dos::Exists("C:\\DIR", dos::Existence::kReadableFile));
+    EXPECT_FALSE(dos::Exists("C:\\MISSING", dos::Existence::kReadableFile));
 }
 
 TEST(DosFiles, TimeStampsFollowTheFile) {

@@ -202,8 +202,8 @@ TEST(DosLookup, FindsAnyCaseAndPrefersTheExactCase) {
 TEST(DosLookup, HostFileWithTrailingDotIsReached) {
     varno_test::TempDrives drives("C");
     WriteHostFile(drives.Host() + "/odd.", "dot");
-    EXPECT_TRUE(dos::FileExists("C:\\ODD"));
-    EXPECT_TRUE(dos::FileExists("C:\\odd."));
+    EXPECT_TRUE(dos::Exists("C:\\ODD", dos::Existence::kReadableFile));
+    EXPECT_TRUE(dos::Exists("C:\\odd.", dos::Existence::kReadableFile));
 }
 
 TEST(DosPathOf, LongestMappingWinsAndCaseIsKept) {

@@ -133,7 +133,7 @@ int RunDemo(int argc, char** argv) {
         textui::PrepareWindowedChildScreen(argv[arg]);
         dos::ChildOptions options;
         options.output = dos::ChildOptions::Output::kCallback;
-        options.onOutput = textui::ChildOutputSink();
+        textui::ShowChildOutput(options);
         dos::ChildResult child = dos::RunChild(argv[arg + 1], argv[arg + 2], options);
         if (child.startError != 0) return 100 + child.startError;
         textui::ShowMessageBox(" Done ", "The output is above.", textui::Alignment::kLeft, textui::kButtonsOk);
