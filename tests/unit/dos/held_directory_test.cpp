@@ -135,7 +135,7 @@ TEST(HeldDirectoryTest, DeletesReadOnlyFilesAndTellsVersionsApart) {
 
     EXPECT_EQ(sub.DeleteEntry("DATA.TXT"), 0);
     EXPECT_FALSE(fs::exists(app + "/SUB/DATA.TXT"));
-    EXPECT_FALSE(dos::FileExists("C:\\APP\\SUB\\DATA.TXT"));
+    EXPECT_FALSE(dos::Exists("C:\\APP\\SUB\\DATA.TXT", dos::Existence::kAnyEntry));
     EXPECT_EQ(held.DeleteEntry("SUB"), dos::kErrAccessDenied);
     EXPECT_TRUE(fs::is_directory(app + "/SUB"));
 }
