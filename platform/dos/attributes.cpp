@@ -22,9 +22,14 @@
 //   hidden comes from a leading '.', the other bits read clear and are quietly not kept.
 // - Case-colliding names get their system bit from find first/next, which sees the whole
 //   directory; GetAttributes of one path does not scan.
+// - A listed entry's stored value is read relative to its directory's descriptor (getxattrat,
+//   Linux 6.13), so a walk resolves no path per entry; an older kernel (ENOSYS) gets the
+//   value through the descriptor's /proc path instead.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -94,6 +99,25 @@ ssize_t GetStored(const std::string& host, int fd, unsigned char* buffer, size_t
     return got;
 }
 
+// getxattrat's system call number and argument block (not in every libc's headers yet).
+constexpr long kGetXattrAt = 464;
+struct XattrArgs {
+    uint64_t value;
+    uint32_t size;
+    uint32_t flags;
+};
+
+ssize_t GetStoredAt(int directory, const std::string& name, unsigned char* buffer, size_t size) {
+    static bool unavailable = false;
+    if (!unavailable) {
+        XattrArgs args{reinterpret_cast<uintptr_t>(buffer), static_cast<uint32_t>(size), 0};
+        long got = syscall(kGetXattrAt, directory, name.c_str(), AT_SYMLINK_NOFOLLOW, kXattrName, &args, sizeof args);
+        if (got >= 0 || (errno != ENOSYS && errno != EPERM)) return got;
+        unavailable = true;  // a kernel without it, or a filter that refuses unknown calls
+    }
+    return lgetxattr((DescriptorPath(directory) + "/" + name).c_str(), kXattrName, buffer, size);
+}
+
 int SetStored(int fd, const char* text, size_t length) {
     int result = fsetxattr(fd, kXattrName, text, length, 0);
     if (result != 0 && errno == EBADF) result = setxattr(DescriptorPath(fd).c_str(), kXattrName, text, length, 0);
@@ -112,11 +136,12 @@ int ChangeMode(int fd, mode_t mode) {
     return result;
 }
 
-// Reads user.DOSATTRIB through `fd` when it is open (>= 0), else through the path.
-Stored ReadStored(const std::string& host, int fd, uint8_t* bits) {
+// Reads user.DOSATTRIB with `get` (the value's bytes into a buffer, as getxattr).
+template <typename Get>
+Stored ReadStoredWith(const Get& get, uint8_t* bits) {
     if (State().extendedAttributesOff) return Stored::kUnsupported;
     unsigned char buffer[256];
-    ssize_t size = GetStored(host, fd, buffer, sizeof buffer);
+    ssize_t size = get(buffer, sizeof buffer);
     if (size < 0) {
         return (errno == ENOTSUP || errno == EOPNOTSUPP) ? Stored::kUnsupported : Stored::kAbsent;
     }
@@ -126,6 +151,12 @@ Stored ReadStored(const std::string& host, int fd, uint8_t* bits) {
     return Stored::kPresent;
 }
 
+// Reads user.DOSATTRIB through `fd` when it is open (>= 0), else through the path.
+Stored ReadStored(const std::string& host, int fd, uint8_t* bits) {
+    return ReadStoredWith([&](unsigned char* buffer, size_t size) { return GetStored(host, fd, buffer, size); },
+                          bits);
+}
+
 std::string_view LastName(const std::string& host) {
     size_t slash = host.rfind('/');
     return slash == std::string::npos ? std::string_view(host) : std::string_view(host).substr(slash + 1);
@@ -133,18 +164,11 @@ std::string_view LastName(const std::string& host) {
 
 bool IsOrdinary(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode); }
 
-}  // namespace
-
-uint8_t HostAttributes(const std::string& host, int fd, const struct stat& st) {
-    if (!IsOrdinary(st)) return kAttrSystem;
-    uint8_t stored = 0;
-    Stored state = ReadStored(host, fd, &stored);
+// The attribute byte of an ordinary entry from what its stored value read gave.
+uint8_t AttributesFrom(Stored state, uint8_t stored, std::string_view name, const struct stat& st) {
     uint8_t attributes = 0;
     if (state == Stored::kPresent) attributes = stored;
-    if (state == Stored::kUnsupported) {
-        std::string_view name = LastName(host);
-        if (!name.empty() && name[0] == '.') attributes |= kAttrHidden;
-    }
+    if (state == Stored::kUnsupported && !name.empty() && name[0] == '.') attributes |= kAttrHidden;
     bool ownerCannotWrite = (st.st_mode & S_IWUSR) == 0;
     if (S_ISDIR(st.st_mode)) {
         attributes |= kAttrDirectory;
@@ -153,6 +177,23 @@ uint8_t HostAttributes(const std::string& host, int fd, const struct stat& st) {
         attributes |= kAttrReadOnly;
     }
     return attributes;
+}
+
+}  // namespace
+
+uint8_t HostAttributes(const std::string& host, int fd, const struct stat& st) {
+    if (!IsOrdinary(st)) return kAttrSystem;
+    uint8_t stored = 0;
+    const Stored state = ReadStored(host, fd, &stored);
+    return AttributesFrom(state, stored, LastName(host), st);
+}
+
+uint8_t HostAttributesAt(int directory, const std::string& name, const struct stat& st) {
+    if (!IsOrdinary(st)) return kAttrSystem;
+    uint8_t stored = 0;
+    const Stored state = ReadStoredWith(
+        [&](unsigned char* buffer, size_t size) { return GetStoredAt(directory, name, buffer, size); }, &stored);
+    return AttributesFrom(state, stored, name, st);
 }
 
 bool IsReadOnly(int fd, const struct stat& st) {

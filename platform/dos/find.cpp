@@ -28,7 +28,6 @@
 namespace dos {
 
 struct Finder::State {
-    std::string directory;  // host directory
     detail::UniqueFd directoryFd;  // the directory listed, whatever its name names later
     std::vector<std::string> names;
     std::vector<bool> collides;
@@ -46,6 +45,19 @@ std::string FoldedKey(const std::string& name) {
 }
 
 }  // namespace
+
+namespace detail {
+
+std::vector<bool> CaseCollisions(const std::vector<std::string>& names) {
+    std::map<std::string, int> caseFolded;
+    for (const std::string& name : names) ++caseFolded[FoldedKey(name)];
+    std::vector<bool> collides;
+    collides.reserve(names.size());
+    for (const std::string& name : names) collides.push_back(caseFolded[FoldedKey(name)] > 1);
+    return collides;
+}
+
+}  // namespace detail
 
 Finder::Finder() = default;
 Finder::~Finder() = default;
@@ -70,7 +82,6 @@ Error Finder::First(std::string_view pattern, uint8_t searchAttributes, FindData
     if (!dir) return kErrTooManyOpenFiles;
     auto state = std::make_unique<State>();
     state->directoryFd = std::move(directoryFd);
-    state->directory = location.host;
     state->searchAttributes = searchAttributes;
     std::vector<std::string> all;
     while (dirent* entry = readdir(dir)) {
@@ -80,15 +91,12 @@ Error Finder::First(std::string_view pattern, uint8_t searchAttributes, FindData
     closedir(dir);
     std::sort(all.begin(), all.end());
 
-    std::map<std::string, int> caseFolded;
-    for (const std::string& name : all) {
-        ++caseFolded[FoldedKey(name)];
-    }
+    const std::vector<bool> collides = detail::CaseCollisions(all);
     if (!namePattern.empty()) {
-        for (const std::string& name : all) {
-            if (!MatchesWildcard(namePattern, name)) continue;
-            state->names.push_back(name);
-            state->collides.push_back(caseFolded[FoldedKey(name)] > 1);
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!MatchesWildcard(namePattern, all[i])) continue;
+            state->names.push_back(all[i]);
+            state->collides.push_back(collides[i]);
         }
     }
     state_ = std::move(state);
@@ -101,10 +109,9 @@ Error Finder::Next(FindData* found) {
     while (state_->next < state_->names.size()) {
         size_t index = state_->next++;
         const std::string& name = state_->names[index];
-        std::string host = state_->directory + (state_->directory.back() == '/' ? "" : "/") + name;
         struct stat st;
         if (fstatat(state_->directoryFd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        uint8_t attributes = detail::HostAttributes(host, -1, st);
+        uint8_t attributes = detail::HostAttributesAt(state_->directoryFd.Get(), name, st);
         if (state_->collides[index] || name.find('\\') != std::string::npos) attributes |= kAttrSystem;
         if ((attributes & kSelective & ~state_->searchAttributes) != 0) continue;
         found->attributes = attributes;

@@ -12,6 +12,7 @@
 
 #include "platform/dos/ascii_text.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/held_directory.h"
 
 namespace dos::detail {
 
@@ -199,6 +200,9 @@ Error OpenCurrentDirectory(char drive, UniqueFd* fd);
 // its stored attributes read through `fd` when it is open (>= 0, O_PATH will do), else
 // through the host path. `host` gives the last name (hidden from a leading '.').
 uint8_t HostAttributes(const std::string& host, int fd, const struct stat& st);
+// The same for entry `name` of directory `directory` (never followed), read relative to the
+// directory without resolving a path.
+uint8_t HostAttributesAt(int directory, const std::string& name, const struct stat& st);
 // Whether a regular file is read-only for DOS (attribute or owner write bit), read through
 // `fd` (>= 0, O_PATH will do).
 bool IsReadOnly(int fd, const struct stat& st);
@@ -211,6 +215,14 @@ Error StoreAttributes(int fd, const struct stat& st, uint8_t attributes);
 // write bit. `mayHoldAttributes` false: the file is known to have no stored attributes (just
 // created exclusively without any), so they are not read.
 Error StoreHostMode(int fd, uint32_t mode, bool mayHoldAttributes);
+
+// ---- Listings and versions (find.cpp, file_versions.cpp) ---------------------------------
+
+// For names in byte order: whether each differs only in case (trailing dots and blanks
+// ignored) from another of them.
+std::vector<bool> CaseCollisions(const std::vector<std::string>& names);
+// The version of a file as its status shows it.
+FileVersion VersionOf(const struct stat& st);
 
 // ---- Host errors (host_errors.cpp) ---------------------------------------------------------
 

@@ -50,7 +50,7 @@ int UsedCodeCount(const uint8_t* lengths, int count, int minimum) {
 }  // namespace
 
 BlockWriter::BlockWriter(BitWriter& out, int level)
-    : out_(out), level_(level), lengthOrLiteral_(kSymbolBufferSize), distance_(kSymbolBufferSize) {
+    : out_(out), level_(level) {
     Reset();
 }
 

@@ -18,6 +18,7 @@
 
 #include "processor/zip/bit_writer.h"
 #include "processor/zip/deflate_codes.h"
+#include "processor/zip/scratch_buffers.h"
 
 namespace zip::deflate {
 
@@ -74,10 +75,17 @@ private:
                       const uint8_t* distanceLengths, const uint16_t* distanceCodes);
     void Reset();
 
+    // The symbol buffers, reused from member to member; every entry is written before it is read.
+    struct SymbolBuffers {
+        std::vector<uint8_t> lengthOrLiteral = std::vector<uint8_t>(kSymbolBufferSize);  // literal, or length - 3
+        std::vector<uint16_t> distance = std::vector<uint16_t>(kSymbolBufferSize);       // 0 for a literal
+    };
+
     BitWriter& out_;
     int level_;
-    std::vector<uint8_t> lengthOrLiteral_;  // the literal, or the match length minus 3
-    std::vector<uint16_t> distance_;        // 0 for a literal
+    Scratch<SymbolBuffers> buffers_;
+    uint8_t* const lengthOrLiteral_ = buffers_->lengthOrLiteral.data();
+    uint16_t* const distance_ = buffers_->distance.data();
     unsigned symbols_ = 0;
     unsigned matches_ = 0;
     uint64_t coveredBytes_ = 0;

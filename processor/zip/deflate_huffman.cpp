@@ -1,10 +1,11 @@
 // Length-limited Huffman codes: a two-queue Huffman construction over the sorted leaves, then a
 // Kraft-sum repair that keeps the code complete when lengths had to be cut to the limit.
+// Every tree is built in fixed arrays on the stack (a deflate block builds three, and most
+// members of a tree are a block or two), its leaves sorted by frequency and then symbol.
 #include "processor/zip/deflate_huffman.h"
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace zip::deflate {
 
@@ -16,36 +17,43 @@ struct Node {
     int parent;  // index of the parent node, -1 for the root
 };
 
+// The largest alphabet a tree is built for (literal/length codes).
+constexpr int kMaxSymbols = 288;
+
 }  // namespace
 
 void BuildCodeLengths(const uint32_t* frequencies, int symbolCount, int maxBits, uint8_t* lengths) {
-    std::vector<int> leaves;  // symbols that get a code
-    leaves.reserve(symbolCount);
+    for (int i = kMaxSymbols; i < symbolCount; ++i) lengths[i] = 0;  // beyond any deflate alphabet
+    symbolCount = std::min(symbolCount, kMaxSymbols);
+    // Symbols that get a code, as (frequency << 16 | symbol): sorted, the leaves come in
+    // frequency order and, among equal frequencies, in symbol order.
+    std::array<uint64_t, kMaxSymbols> keys;
+    int leafCount = 0;
     for (int i = 0; i < symbolCount; ++i) {
         lengths[i] = 0;
-        if (frequencies[i] != 0) leaves.push_back(i);
+        if (frequencies[i] != 0) keys[leafCount++] = uint64_t{frequencies[i]} << 16 | static_cast<uint64_t>(i);
     }
     // Two codes at least: unused low symbols join with weight 0.
-    for (int i = 0; leaves.size() < 2 && i < symbolCount; ++i) {
-        if (frequencies[i] == 0) leaves.push_back(i);
+    for (int i = 0; leafCount < 2 && i < symbolCount; ++i) {
+        if (frequencies[i] == 0) keys[leafCount++] = static_cast<uint64_t>(i);
     }
-    if (leaves.size() < 2) {  // an alphabet of one symbol
-        if (!leaves.empty()) lengths[leaves[0]] = 1;
+    if (leafCount < 2) {  // an alphabet of one symbol
+        if (leafCount == 1) lengths[keys[0] & 0xFFFF] = 1;
         return;
     }
-    std::stable_sort(leaves.begin(), leaves.end(),
-                     [&](int a, int b) { return frequencies[a] < frequencies[b]; });
+    std::sort(keys.begin(), keys.begin() + leafCount);
+    std::array<int, kMaxSymbols> leaves;
+    for (int i = 0; i < leafCount; ++i) leaves[i] = static_cast<int>(keys[i] & 0xFFFF);
 
     // Nodes 0..n-1 are the leaves in weight order, n.. the internal nodes in creation order.
-    const int leafCount = static_cast<int>(leaves.size());
-    std::vector<Node> nodes;
-    nodes.reserve(2 * leafCount - 1);
-    for (int symbol : leaves) nodes.push_back({frequencies[symbol], 0, -1});
+    std::array<Node, 2 * kMaxSymbols> nodes;
+    int nodeCount = 0;
+    for (int i = 0; i < leafCount; ++i) nodes[nodeCount++] = {frequencies[leaves[i]], 0, -1};
     int nextLeaf = 0;
     int nextInternal = leafCount;
     auto takeSmallest = [&]() {
         bool leafAvailable = nextLeaf < leafCount;
-        bool internalAvailable = nextInternal < static_cast<int>(nodes.size());
+        bool internalAvailable = nextInternal < nodeCount;
         bool takeLeaf = leafAvailable;
         if (leafAvailable && internalAvailable) {
             const Node& leaf = nodes[nextLeaf];
@@ -58,15 +66,16 @@ void BuildCodeLengths(const uint32_t* frequencies, int symbolCount, int maxBits,
     for (int made = 0; made < leafCount - 1; ++made) {
         int a = takeSmallest();
         int b = takeSmallest();
-        int index = static_cast<int>(nodes.size());
-        nodes.push_back({nodes[a].weight + nodes[b].weight, std::max(nodes[a].depth, nodes[b].depth) + 1, -1});
+        int index = nodeCount;
+        nodes[nodeCount++] = {nodes[a].weight + nodes[b].weight, std::max(nodes[a].depth, nodes[b].depth) + 1, -1};
         nodes[a].parent = index;
         nodes[b].parent = index;
     }
 
     // Code length of every leaf = its distance from the root (parents are created after children).
-    std::vector<int> level(nodes.size(), 0);
-    for (int i = static_cast<int>(nodes.size()) - 2; i >= 0; --i) level[i] = level[nodes[i].parent] + 1;
+    std::array<int, 2 * kMaxSymbols> level;
+    level[nodeCount - 1] = 0;
+    for (int i = nodeCount - 2; i >= 0; --i) level[i] = level[nodes[i].parent] + 1;
 
     // Count lengths, cutting those above the limit; the Kraft sum (in units of 2^-maxBits) then
     // exceeds one. Each repair step turns a shorter leaf into a node with two children (itself

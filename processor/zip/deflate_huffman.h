@@ -12,7 +12,8 @@
 
 namespace zip::deflate {
 
-// lengths[i] = code length of symbol i (0 = unused), each at most maxBits.
+// lengths[i] = code length of symbol i (0 = unused), each at most maxBits; symbols past the
+// 288 of the largest deflate alphabet get none.
 void BuildCodeLengths(const uint32_t* frequencies, int symbolCount, int maxBits, uint8_t* lengths);
 
 // codes[i] = the canonical code of symbol i, bit-reversed, for every symbol with a length.

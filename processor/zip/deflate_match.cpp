@@ -7,12 +7,20 @@
 // last 16384 + 16122 bytes, the upper half moves down and every stored position drops by 16384.
 // Matches reach back at most 16122 bytes; a match of length 3 farther than 4096 bytes is not
 // worth its distance code and is dropped.
+//
+// The window and the tables are reused from member to member (scratch_buffers.h). What the
+// search may read is put back as a fresh buffer has it: the chain heads and the part of the
+// window the last member wrote are zeroed (the search reads past the input's end, cutting what
+// it finds there to the lookahead, so those bytes must not depend on earlier members). The
+// chain links need no clearing: a link is read only from a position inserted in this member.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
 
 #include "processor/zip/deflate_block.h"
 #include "processor/zip/deflate_codes.h"
+#include "processor/zip/scratch_buffers.h"
 #include "processor/zip/zip_compress.h"
 
 namespace zip {
@@ -49,6 +57,13 @@ constexpr LevelParameters kLevels[10] = {
 
 int EffectiveLevel(int level) { return level >= 1 && level <= 9 ? level : 5; }
 
+struct MatchBuffers {
+    std::vector<uint8_t> window = std::vector<uint8_t>(2 * kWindowSize + kWindowSlack, 0);
+    std::vector<uint16_t> head = std::vector<uint16_t>(kHashSize, 0);
+    std::vector<uint16_t> prev = std::vector<uint16_t>(kWindowSize, 0);
+    size_t windowWritten = 0;  // bytes of the window the last member may have written
+};
+
 inline uint16_t Load16(const uint8_t* p) {
     uint16_t value;
     std::memcpy(&value, p, sizeof value);
@@ -68,10 +83,11 @@ public:
           parameters_(kLevels[level_]),
           input_(input),
           out_(out),
-          blocks_(out, level_),
-          window_(2 * kWindowSize + kWindowSlack, 0),
-          head_(kHashSize, 0),
-          prev_(kWindowSize, 0) {}
+          blocks_(out, level_) {
+        std::fill_n(window_, buffers_->windowWritten, 0);
+        std::fill_n(head_, kHashSize, 0);
+        buffers_->windowWritten = 0;
+    }
 
     EncodeResult Run();
 
@@ -97,9 +113,10 @@ private:
     const InputSource& input_;
     BitWriter& out_;
     BlockWriter blocks_;
-    std::vector<uint8_t> window_;
-    std::vector<uint16_t> head_;
-    std::vector<uint16_t> prev_;
+    Scratch<MatchBuffers> buffers_;
+    uint8_t* const window_ = buffers_->window.data();
+    uint16_t* const head_ = buffers_->head.data();
+    uint16_t* const prev_ = buffers_->prev.data();
     unsigned hash_ = 0;
     unsigned position_ = 0;   // the current string
     unsigned lookahead_ = 0;  // valid bytes from position_ on
@@ -107,6 +124,7 @@ private:
     unsigned prevLength_ = 0;
     int64_t blockStart_ = 0;  // window position of the current block's first byte; < 0 once slid out
     bool endOfInput_ = false;
+    size_t written_ = 0;  // the window's bytes this member has written
 };
 
 dos::Error Deflater::Fill() {
@@ -114,27 +132,35 @@ dos::Error Deflater::Fill() {
         if (position_ >= kWindowSize + kMaxDistance) Slide();
         size_t free = 2 * kWindowSize - position_ - lookahead_;
         size_t got = 0;
+        // A failing read may have written all it was offered.
+        buffers_->windowWritten = std::max<size_t>(written_, position_ + lookahead_ + free);
         if (dos::Error error = input_(&window_[position_ + lookahead_], free, &got)) return error;
         lookahead_ += static_cast<unsigned>(got);
+        written_ = std::max<size_t>(written_, position_ + lookahead_);
+        buffers_->windowWritten = written_;
         if (got < free) endOfInput_ = true;
     }
     return 0;
 }
 
 void Deflater::Slide() {
-    std::memcpy(window_.data(), window_.data() + kWindowSize, kWindowSize);
+    std::memcpy(window_, window_ + kWindowSize, kWindowSize);
     matchStart_ -= kWindowSize;  // may wrap; only differences of positions are used
     position_ -= kWindowSize;
     blockStart_ -= kWindowSize;
-    for (auto& entry : head_) entry = static_cast<uint16_t>(entry >= kWindowSize ? entry - kWindowSize : 0);
-    for (auto& entry : prev_) entry = static_cast<uint16_t>(entry >= kWindowSize ? entry - kWindowSize : 0);
+    for (uint16_t* entry = head_; entry != head_ + kHashSize; ++entry) {
+        *entry = static_cast<uint16_t>(*entry >= kWindowSize ? *entry - kWindowSize : 0);
+    }
+    for (uint16_t* entry = prev_; entry != prev_ + kWindowSize; ++entry) {
+        *entry = static_cast<uint16_t>(*entry >= kWindowSize ? *entry - kWindowSize : 0);
+    }
 }
 
 unsigned Deflater::LongestMatch(unsigned candidate) {
     unsigned chain = parameters_.chainLimit;
     if (prevLength_ >= parameters_.goodLength) chain >>= 2;
-    const uint8_t* const window = window_.data();
-    const uint16_t* const prev = prev_.data();
+    const uint8_t* const window = window_;
+    const uint16_t* const prev = prev_;
     const uint8_t* const scan = window + position_;
     const unsigned limit = position_ > kMaxDistance ? position_ - kMaxDistance : 0;
     unsigned best = prevLength_;

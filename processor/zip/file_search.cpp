@@ -11,7 +11,8 @@ ZipError FindFiles(const EngineState& engine, const ZipPatternList& patterns, st
     auto tell = [&skipped](const std::string& path, const char* reason) {
         if (skipped) skipped(path, reason);
     };
-    for (const ZipPattern& pattern : patterns) {
+    for (size_t index = 0; index < patterns.size(); ++index) {
+        const ZipPattern& pattern = patterns[index];
         ZipPattern namePart = pattern;
         namePart.directory.clear();
         const ZipPatternList single{namePart};
@@ -33,20 +34,42 @@ ZipError FindFiles(const EngineState& engine, const ZipPatternList& patterns, st
                 continue;
             }
             foundAny = true;
-            files.push_back({path, found.identity, found.attributes, found.hostMode});
+            files.push_back({path, found.identity, found.attributes, found.hostMode, static_cast<uint32_t>(index),
+                             static_cast<uint32_t>(found.name.size())});
         }
         if (!foundAny) return kZipErrNoFileFound;
     }
     return 0;
 }
 
-ZipError OpenFileToArchive(const EngineState& engine, const std::string& path, dos::File* file, bool* passedOver) {
-    *passedOver = false;
-    const dos::Error error = dos::OpenFileNoFollow(path, file);
-    if (error != dos::kErrNotRegularFile) return error;
-    *passedOver = true;
+namespace {
+
+// The outcome of an open for archiving: a name that is no regular file is passed over and told.
+ZipError PassOverIrregular(const EngineState& engine, const std::string& path, dos::Error error, bool* passedOver) {
+    *passedOver = error == dos::kErrNotRegularFile;
+    if (!*passedOver) return error;
     if (engine.callbacks.onFileSkipped) engine.callbacks.onFileSkipped(path, "not a regular file");
     return 0;
+}
+
+}  // namespace
+
+ZipError FoundFileOpener::Open(const FoundFile& found, dos::File* file, dos::FileVersion* version, bool* passedOver) {
+    *passedOver = false;
+    if (!held_.IsOpen() || heldPattern_ != found.pattern) {
+        heldPattern_ = SIZE_MAX;
+        const std::string& directory = patterns_[found.pattern].directory;
+        if (dos::Error error = held_.Open(directory.empty() ? "." : directory)) return error;
+        heldPattern_ = found.pattern;
+    }
+    return PassOverIrregular(engine_, found.path, held_.OpenFile(found.Name(), file, version), passedOver);
+}
+
+ZipError OpenFileToArchive(const EngineState& engine, const std::string& path, dos::File* file,
+                           dos::FileVersion* version, bool* passedOver) {
+    dos::Error error = dos::OpenFileNoFollow(path, file);
+    if (error == 0) error = dos::VersionOfOpenFile(*file, version);
+    return PassOverIrregular(engine, path, error, passedOver);
 }
 
 }  // namespace zip

@@ -9,6 +9,7 @@
 #include "processor/zip/name_encoding.h"
 #include "processor/zip/rewrite_naming.h"
 #include "processor/zip/rewrite_recovery.h"
+#include "processor/zip/scratch_buffers.h"
 #include "processor/zip/zip_compress.h"
 #include "processor/zip/zip_format.h"
 
@@ -26,6 +27,7 @@ Rewrite::Rewrite(EngineState& engine)
     : engine_(engine), copyName_(RewriteCopyName(engine.archiveName)), buffer_(kCopyBlock) {}
 
 ZipError Rewrite::Start() {
+    startedAt_ = dos::FileClockNow();
     engine_.archive.Close();
     // A copy is only ever deleted here when it holds nothing the archive lacks: a complete
     // copy beside an incomplete archive is an interrupted rewrite, and goes back first.
@@ -135,7 +137,7 @@ ZipError Rewrite::WriteDirectoryAndEnd(const ZipMemberList& members) {
     return flushIfFull(true);
 }
 
-ZipError Rewrite::Finish() {
+ZipError Rewrite::Finish(const ZipMemberList& members) {
     // The new archive reaches the disk before the only other copy goes.
     if (dos::Error error = engine_.newArchive.Flush()) return error;
     if (dos::Error error = engine_.newArchive.Close()) return error;
@@ -143,6 +145,9 @@ ZipError Rewrite::Finish() {
     RemoveFile(copyName_);
     engine_.endRecordPosition.reset();
     engine_.newArchiveFlag = false;
+    if (engine_.callbacks.onFileArchived) {
+        for (const auto& [index, version] : archived_) engine_.callbacks.onFileArchived(members[index].name, version);
+    }
     return dos::OpenFile(engine_.archiveName, dos::Access::kRead, &engine_.archive);
 }
 
@@ -175,6 +180,7 @@ ZipError AfterMemberAdded(EngineState& engine, const ZipMember& member, ZipError
 }
 
 ZipError RunRewrite(EngineState& engine, const RewriteBody& body) {
+    ScratchScope reuseBuffers;  // the encoders' buffers serve every member of this rewrite
     Rewrite rewrite(engine);
     if (ZipError error = rewrite.Start()) return error;
     ZipError error = 0;
@@ -182,7 +188,7 @@ ZipError RunRewrite(EngineState& engine, const RewriteBody& body) {
         ZipMemberList members;
         error = body(rewrite, members);
         if (error == 0) error = rewrite.WriteDirectoryAndEnd(members);
-        if (error == 0) error = rewrite.Finish();
+        if (error == 0) error = rewrite.Finish(members);
     } catch (const std::bad_alloc&) {
         error = kZipErrNotEnoughMemory;
     }

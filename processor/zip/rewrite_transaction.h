@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "processor/zip/engine_state.h"
@@ -28,10 +29,18 @@ public:
     ZipError CarryOver(ZipMember& member);
     // The central directory and the end record (with the old archive's comment).
     ZipError WriteDirectoryAndEnd(const ZipMemberList& members);
-    // Flushes and closes the new archive, deletes the copy and reopens the archive for reading.
-    ZipError Finish();
+    // Flushes and closes the new archive, deletes the copy, reopens the archive for reading and
+    // tells OnFileArchived what was noted of `members` (the new central directory's).
+    ZipError Finish(const ZipMemberList& members);
     // Puts the copy back under the archive's name and reopens it.
     void Abort();
+
+    // Member `index` of the body's list was compressed from a disk file of this version; told
+    // to OnFileArchived once the rewrite has reached the disk, when the version had settled
+    // before the rewrite began.
+    void NoteArchived(size_t index, const dos::FileVersion& version) {
+        if (dos::VersionSettledBefore(version, startedAt_)) archived_.emplace_back(index, version);
+    }
 
     // Cuts the new archive back to `position` (a member that failed and was excused).
     ZipError CutBackTo(uint64_t position) {
@@ -52,6 +61,8 @@ private:
     EngineState& engine_;
     std::string copyName_;
     std::vector<uint8_t> buffer_;
+    int64_t startedAt_ = 0;  // the file clock before anything was searched or read
+    std::vector<std::pair<size_t, dos::FileVersion>> archived_;  // by index in the body's list
 };
 
 // The body of a rewrite: writes the members (carried over, refreshed, added) and returns their

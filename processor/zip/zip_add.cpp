@@ -36,6 +36,8 @@ ZipError AddNewFiles(EngineState& engine, Rewrite& rewrite, const ZipPatternList
     const std::vector<dos::FileIdentity> archiveFiles = ArchiveIdentities(engine);
     std::unordered_set<std::string> present;
     for (const ZipMember& member : members) present.insert(ComparableName(member.name));
+    members.reserve(members.size() + files.size());
+    FoundFileOpener opener(engine, patterns);
     for (const FoundFile& found : files) {
         if (std::find(archiveFiles.begin(), archiveFiles.end(), found.identity) != archiveFiles.end()) continue;
         ZipMember member;
@@ -43,18 +45,17 @@ ZipError AddNewFiles(EngineState& engine, Rewrite& rewrite, const ZipPatternList
         if (present.count(ComparableName(member.name))) continue;
 
         dos::File file;
+        dos::FileVersion version;
         bool passedOver = false;
-        if (ZipError error = OpenFileToArchive(engine, found.path, &file, &passedOver)) return error;
+        if (ZipError error = opener.Open(found, &file, &version, &passedOver)) return error;
         if (passedOver) continue;
-        uint64_t size = 0;
-        if (dos::Error error = file.Size(&size)) return error;
-        member.uncompressedSize = static_cast<uint32_t>(std::min<uint64_t>(size, 0xFFFFFFFFu));
+        member.uncompressedSize = static_cast<uint32_t>(std::min<uint64_t>(version.size, 0xFFFFFFFFu));
         member.method = MethodForMode(engine.compressionMode);
         if (engine.callbacks.onBeforeAdd && !engine.callbacks.onBeforeAdd(found.path, "", member)) continue;
         if (members.size() >= ZipCurrentWriteLimits().maxMembers) return kZipErrShortWrite;
 
         const uint64_t position = rewrite.NewArchivePosition();
-        ZipError error = CompressMember(engine, member, file);
+        ZipError error = CompressMember(engine, member, file, version);
         member.versionMadeBy = kMadeByUnix20;
         member.commentLength = 0;
         member.comment.clear();
@@ -69,6 +70,7 @@ ZipError AddNewFiles(EngineState& engine, Rewrite& rewrite, const ZipPatternList
             continue;
         }
         present.insert(ComparableName(member.name));
+        rewrite.NoteArchived(members.size(), version);
         members.push_back(std::move(member));
     }
     return 0;

@@ -54,7 +54,8 @@ Encoded RunEncoder(uint16_t method, MemberCompression& job) {
                 return engine.callbacks.onProgress(Clamp32(done), Clamp32(total));
             };
         }
-        if ((encoded.result.error = job.input.Seek(0, dos::SeekFrom::kStart)) != 0) return encoded;
+        if ((encoded.result.error = job.Restart()) != 0) return encoded;
+        job.NoteDirectRead();
         ImplodeResult imploded = ImplodeFile(job.input, job.inputSize, limits, out, progress);
         encoded.result.error = imploded.error;
         encoded.result.compressedBytes = imploded.compressedSize;
@@ -82,7 +83,13 @@ Encoded RunEncoder(uint16_t method, MemberCompression& job) {
     return encoded;
 }
 
-ZipError CompressInto(EngineState& engine, ZipMember& member, dos::File& input) {
+// Seconds of a nanosecond count, rounded down (as the host's own seconds are).
+std::time_t WholeSeconds(int64_t nanoseconds) {
+    const int64_t seconds = nanoseconds / 1000000000;
+    return static_cast<std::time_t>(nanoseconds % 1000000000 < 0 ? seconds - 1 : seconds);
+}
+
+ZipError CompressInto(EngineState& engine, ZipMember& member, dos::File& input, const dos::FileVersion& version) {
     dos::File& archive = engine.newArchive;
     if (HasOption(engine, OptNoPaths)) member.name = FileNamePart(member.name);
     if (member.name.size() > 0xFFFF) return kZipErrCannotCreate;
@@ -92,11 +99,9 @@ ZipError CompressInto(EngineState& engine, ZipMember& member, dos::File& input) 
     if (dos::Error error = archive.Tell(&headerPosition)) return error;
     if (dos::Error error = archive.Seek(static_cast<int64_t>(headerRoom), dos::SeekFrom::kCurrent)) return error;
 
-    uint64_t inputSize = 0;
-    if (dos::Error error = input.Size(&inputSize)) return error;
+    const uint64_t inputSize = version.size;
     if (inputSize > Limits().maxFileBytes) return kZipErrShortWrite;
-    dos::DosDateTime stamp;
-    if (dos::Error error = input.GetTime(&stamp)) return error;
+    const dos::DosDateTime stamp = dos::ToDosDateTime(WholeSeconds(version.modifiedNs));
     member.versionNeeded = 10;
     member.flags = 0;
     member.method = kMethodStored;
@@ -171,35 +176,36 @@ uint16_t MethodForMode(uint8_t mode) {
 dos::Error MemberCompression::Restart() {
     crc = kCrc32Preset;
     bytesRead = 0;
+    if (!started_) return 0;
+    started_ = false;
     return input.Seek(0, dos::SeekFrom::kStart);
 }
 
 InputSource MemberCompression::Source(bool progressBefore) {
     return [this, progressBefore](uint8_t* buffer, size_t size, size_t* got) -> dos::Error {
         *got = 0;
-        while (*got < size) {
-            const size_t want = std::min(size - *got, kReadBlock);
-            size_t n = 0;
-            if (dos::Error error = input.Read(buffer + *got, want, &n)) return error;
-            if (n == 0) break;
+        size_t n = 0;
+        started_ = true;
+        if (dos::Error error = input.Read(buffer, size, &n)) return error;
+        while (*got < n) {
+            const size_t piece = std::min(n - *got, kReadBlock);
             const uint64_t before = bytesRead;
-            crc = Crc32Update(crc, buffer + *got, n);
-            bytesRead += n;
-            *got += n;
+            crc = Crc32Update(crc, buffer + *got, piece);
+            bytesRead += piece;
+            *got += piece;
             if (bytesRead > Limits().maxFileBytes) return kZipErrShortWrite;
             const auto& onProgress = engine.callbacks.onProgress;
             if (onProgress && !onProgress(Clamp32(progressBefore ? before : bytesRead), Clamp32(inputSize))) {
                 return kZipErrCancelled;
             }
-            if (n < want) break;
         }
         return 0;
     };
 }
 
-ZipError CompressMember(EngineState& engine, ZipMember& member, dos::File& input) {
+ZipError CompressMember(EngineState& engine, ZipMember& member, dos::File& input, const dos::FileVersion& version) {
     try {
-        return CompressInto(engine, member, input);
+        return CompressInto(engine, member, input, version);
     } catch (const std::bad_alloc&) {
         return kZipErrNotEnoughMemory;
     }

@@ -67,15 +67,24 @@ struct MemberCompression {
 
     MemberCompression(EngineState& e, dos::File& file, uint64_t size) : engine(e), input(file), inputSize(size) {}
 
-    // Seeks the input to its start and resets the CRC and the count. `progressBefore`: call
-    // OnProgress with the bytes read before each block (as stored data does) rather than after.
+    // Seeks the input to its start (unless nothing has been read from it yet) and resets the
+    // CRC and the count.
     dos::Error Restart();
+    // The input in blocks of 4096 bytes as OnProgress sees them, however much one read takes.
+    // `progressBefore`: call OnProgress with the bytes read before each block (as stored data
+    // does) rather than after.
     InputSource Source(bool progressBefore = false);
+    // An encoder that reads the input itself (not through Source) says so first.
+    void NoteDirectRead() { started_ = true; }
+
+private:
+    bool started_ = false;  // whether anything has been read from the input
 };
 
-// Compresses an open disk file into the new archive at its current position and fills the
-// member's fields (a lack of memory is 8).
-ZipError CompressMember(EngineState& engine, ZipMember& member, dos::File& input);
+// Compresses a disk file, opened and not yet read, into the new archive at its current
+// position and fills the member's fields (a lack of memory is 8). `version`, taken from the
+// open file, gives the size and the time stamp.
+ZipError CompressMember(EngineState& engine, ZipMember& member, dos::File& input, const dos::FileVersion& version);
 
 // Stored (method 0): copies the input after the header room in blocks of 4096 bytes and cuts
 // the archive after the copy. compressedBytes = bytes written.

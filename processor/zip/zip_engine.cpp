@@ -242,5 +242,8 @@ void ZipSetOnMemberAdded(ZipEngine& engine, decltype(ZipCallbacks::onMemberAdded
 void ZipSetOnFileSkipped(ZipEngine& engine, decltype(ZipCallbacks::onFileSkipped) f) {
     StateOf(engine).callbacks.onFileSkipped = std::move(f);
 }
+void ZipSetOnFileArchived(ZipEngine& engine, decltype(ZipCallbacks::onFileArchived) f) {
+    StateOf(engine).callbacks.onFileArchived = std::move(f);
+}
 
 }  // namespace zip

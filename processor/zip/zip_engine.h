@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/held_directory.h"
 
 namespace zip {
 
@@ -179,6 +180,11 @@ struct ZipCallbacks {
     // socket, device or directory), which is never followed. The file is not archived; a
     // member freshened from it is carried over unchanged.
     std::function<void(const std::string& path, const std::string& reason)> onFileSkipped;
+    // Once a rewrite has reached the disk: for each member it compressed from a disk file, that
+    // file's version as the engine opened it, when no change made after the rewrite began can
+    // share it (dos::VersionSettledBefore). A file whose version is still that one holds what
+    // the member holds, so a caller can tell so without reading it again.
+    std::function<void(const std::string& memberName, const dos::FileVersion& version)> onFileArchived;
 };
 
 // ---- The engine ------------------------------------------------------------------------------
@@ -284,5 +290,6 @@ void ZipSetOnProgress(ZipEngine& engine, decltype(ZipCallbacks::onProgress) f);
 void ZipSetOnBeforeAdd(ZipEngine& engine, decltype(ZipCallbacks::onBeforeAdd) f);
 void ZipSetOnMemberAdded(ZipEngine& engine, decltype(ZipCallbacks::onMemberAdded) f);
 void ZipSetOnFileSkipped(ZipEngine& engine, decltype(ZipCallbacks::onFileSkipped) f);
+void ZipSetOnFileArchived(ZipEngine& engine, decltype(ZipCallbacks::onFileArchived) f);
 
 }  // namespace zip

@@ -18,15 +18,16 @@ bool LeavesMemberAsItIs(dos::Error openError) {
 }
 
 // Refreshes `member` from its disk file when that file can be opened and OnBeforeAdd agrees;
-// `*refreshed` says whether it was. A member whose refresh failed and was excused is left
-// for carrying over.
-ZipError TryRefresh(EngineState& engine, Rewrite& rewrite, ZipMember& member, bool* refreshed) {
+// `*refreshed` says whether it was, `*version` then the file's version as it was opened. A
+// member whose refresh failed and was excused is left for carrying over.
+ZipError TryRefresh(EngineState& engine, Rewrite& rewrite, ZipMember& member, bool* refreshed,
+                    dos::FileVersion* version) {
     *refreshed = false;
     if (!UsableOnHost(member)) return 0;
     const std::string diskName = Backslashed(member.name);
     dos::File file;
     bool passedOver = false;
-    if (ZipError openError = OpenFileToArchive(engine, diskName, &file, &passedOver)) {
+    if (ZipError openError = OpenFileToArchive(engine, diskName, &file, version, &passedOver)) {
         return LeavesMemberAsItIs(openError) ? 0 : openError;
     }
     if (passedOver) return 0;
@@ -37,7 +38,7 @@ ZipError TryRefresh(EngineState& engine, Rewrite& rewrite, ZipMember& member, bo
     if (!engine.callbacks.onBeforeAdd(diskName, diskName, candidate)) return 0;
 
     const uint64_t position = rewrite.NewArchivePosition();
-    ZipError error = CompressMember(engine, candidate, file);
+    ZipError error = CompressMember(engine, candidate, file, *version);
     file.Close();
     const bool failed = error != 0;
     if ((error = AfterMemberAdded(engine, candidate, error)) != 0) return error;
@@ -58,11 +59,15 @@ ZipError FreshenMembers(EngineState& engine) {
             return 0;
         }
         if (ZipError error = ReadAllMembers(engine, members)) return error;
-        for (ZipMember& member : members) {
+        for (size_t index = 0; index < members.size(); ++index) {
+            ZipMember& member = members[index];
             bool refreshed = false;
-            if (ZipError error = TryRefresh(engine, rewrite, member, &refreshed)) return error;
-            if (!refreshed) {
-                if (ZipError error = rewrite.CarryOver(member)) return error;
+            dos::FileVersion version;
+            if (ZipError error = TryRefresh(engine, rewrite, member, &refreshed, &version)) return error;
+            if (refreshed) {
+                rewrite.NoteArchived(index, version);
+            } else if (ZipError error = rewrite.CarryOver(member)) {
+                return error;
             }
         }
         return 0;

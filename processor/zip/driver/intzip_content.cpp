@@ -11,7 +11,11 @@ bool SameContentAsMember(const std::string& path, const zip::ZipMember& member) 
     dos::File file;
     dos::FileStatus status;
     if (dos::OpenFileNoFollow(path, &file) != 0 || file.Status(&status) != 0) return false;
-    if (status.size != member.uncompressedSize) return false;
+    return OpenFileHolds(file, status.size, member.uncompressedSize, member.crc);
+}
+
+bool OpenFileHolds(dos::File& file, uint64_t size, uint32_t memberSize, uint32_t memberCrc) {
+    if (size != memberSize) return false;
     std::vector<uint8_t> buffer(65536);
     uint32_t crc = zip::kCrc32Preset;
     uint64_t total = 0;
@@ -22,7 +26,7 @@ bool SameContentAsMember(const std::string& path, const zip::ZipMember& member) 
         crc = zip::Crc32Update(crc, buffer.data(), got);
         total += got;
     }
-    return total == member.uncompressedSize && zip::Crc32Final(crc) == member.crc;
+    return total == memberSize && zip::Crc32Final(crc) == memberCrc;
 }
 
 dos::Error LooseFileStamp(const std::string& path, uint32_t* stamp) {

@@ -19,6 +19,9 @@ namespace intzip {
 
 // True when the file is a regular file whose size and CRC-32 are the member's.
 bool SameContentAsMember(const std::string& path, const zip::ZipMember& member);
+// The same for a file opened without following a link, `size` its size when opened: true when
+// it reads as `memberSize` bytes of CRC-32 `memberCrc`.
+bool OpenFileHolds(dos::File& file, uint64_t size, uint32_t memberSize, uint32_t memberCrc);
 
 // The file's DOS date (high word) and time (low word) into `*stamp`. kErrNotRegularFile when
 // the name is no regular file; other open errors as the DOS layer gives them.

@@ -11,7 +11,8 @@
 //   from newer loose files, so that the removal pass can take those too; loose files whose
 //   content still differs from their member stay on disk.
 // - Files the engine declines to archive are recorded instead of printed, and the removal pass
-//   leaves them alone.
+//   leaves them alone; so are the versions of the files it archived, which spare the removal
+//   pass reading them again.
 #include "processor/textui/textui.h"
 #include "processor/zip/driver/intzip_callbacks.h"
 #include "processor/zip/driver/intzip_driver.h"
@@ -31,9 +32,10 @@ void PassCompressionSettings(const settings::ProgramSettings& program) {
     zip::ZipSetDeflateLevel(engine, program.intZipDeflateLevel);
 }
 
-void RecordSkippedFiles() {
+void RecordSkippedAndArchivedFiles() {
     zip::ZipSetOnFileSkipped(Driver().engine,
                              [](const std::string& path, const std::string&) { NoteSkippedFile(path); });
+    zip::ZipSetOnFileArchived(Driver().engine, NoteArchivedFile);
 }
 
 }  // namespace
@@ -63,6 +65,7 @@ uint64_t IntZipUnpackedSpace(core::RunContext& context, const std::string& archi
 void IntZipCompressDirectory(core::RunContext& context, const std::string& archive) {
     DriverState& driver = Driver();
     zip::ZipEngine& engine = driver.engine;
+    std::set<std::string>().swap(driver.filesOnDisk);  // the extraction's: of no use from here on
     if (!BuildDirectoryPatterns()) FailOperation(context, "Insufficient Memory!", FailureEnd::kRemoveCompressMarker);
 
     const bool existing = zip::ZipOpen(engine, archive) == 0;
@@ -73,7 +76,7 @@ void IntZipCompressDirectory(core::RunContext& context, const std::string& archi
         }
     }
     InstallCompressCallbacks(!existing);
-    RecordSkippedFiles();
+    RecordSkippedAndArchivedFiles();
     PassCompressionSettings(context.programSettings);
     textui::PrepareProgressScreen("Compressing program using Internal ZIP.  Please wait!", !existing);
 

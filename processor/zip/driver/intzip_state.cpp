@@ -16,6 +16,10 @@ void NoteSkippedFile(std::string_view path) {
     Driver().skippedFiles.insert(ComparableName(path));
 }
 
+void NoteArchivedFile(const std::string& memberName, const dos::FileVersion& version) {
+    Driver().archivedVersions[ComparableName(memberName)] = version;
+}
+
 std::string ComparableName(std::string_view name) {
     std::string result = dos::AsciiUpper(name);
     std::replace(result.begin(), result.end(), '/', '\\');

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
 
+#include "platform/dos/held_directory.h"
 #include "processor/textui/textui.h"
 #include "processor/zip/zip_engine.h"
 
@@ -29,6 +31,9 @@ struct DriverState {
 
     // Files the engine declined to archive (too large, a case twin, ...), by comparable name.
     std::set<std::string> skippedFiles;
+    // The version each file had when the engine archived it in this run, by comparable member
+    // name (the removal pass takes a file still of that version without reading it again).
+    std::unordered_map<std::string, dos::FileVersion> archivedVersions;
 };
 
 // The driver's state for this run.
@@ -37,6 +42,9 @@ DriverState& Driver();
 // Records a file the engine (or the driver's refresh check) declined to archive, so that the
 // removal pass leaves it alone.
 void NoteSkippedFile(std::string_view path);
+
+// Records the version of a file the engine archived (OnFileArchived).
+void NoteArchivedFile(const std::string& memberName, const dos::FileVersion& version);
 
 // A member or file name in the form names are compared in: '\' separators, upper case.
 std::string ComparableName(std::string_view name);

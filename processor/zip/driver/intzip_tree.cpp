@@ -7,6 +7,11 @@ namespace intzip {
 
 namespace {
 
+// "RELATIVE\NAME", or "NAME" at the root ("").
+std::string Joined(const std::string& relative, const std::string& name) {
+    return relative.empty() ? name : relative + "\\" + name;
+}
+
 constexpr uint8_t kEveryEntry = dos::kAttrHidden | dos::kAttrSystem | dos::kAttrDirectory;
 
 void Visit(const std::string& path, const std::string& relative,
@@ -27,7 +32,20 @@ void Visit(const std::string& path, const std::string& relative,
     }
     visit(directory);
     for (const std::string& name : subdirectories) {
-        Visit(prefix + name, relative.empty() ? name : relative + "\\" + name, visit);
+        Visit(prefix + name, Joined(relative, name), visit);
+    }
+}
+
+void VisitHeld(const dos::HeldDirectory& held, const std::string& path, const std::string& relative,
+               const std::function<void(const HeldTreeDirectory&)>& visit) {
+    std::vector<dos::HeldDirectory::Entry> entries;
+    if (held.List(&entries) != 0) return;
+    visit({held, path, relative, entries});
+    const std::string prefix = path.back() == '\\' ? path : path + "\\";
+    for (const dos::HeldDirectory::Entry& entry : entries) {
+        dos::HeldDirectory subdirectory;
+        if (!entry.directory || subdirectory.OpenSubdirectory(held, entry.name) != 0) continue;
+        VisitHeld(subdirectory, prefix + entry.name, Joined(relative, entry.name), visit);
     }
 }
 
@@ -43,8 +61,18 @@ void WalkTree(const std::function<void(const TreeDirectory&)>& visit) {
     Visit(CurrentDirectory(), "", visit);
 }
 
+void WalkHeldTree(const std::function<void(const HeldTreeDirectory&)>& visit) {
+    const std::string current = CurrentDirectory();
+    dos::HeldDirectory root;
+    if (root.Open(current) == 0) VisitHeld(root, current, "", visit);
+}
+
 std::string RelativeName(const TreeDirectory& directory, const std::string& name) {
-    return directory.relative.empty() ? name : directory.relative + "\\" + name;
+    return Joined(directory.relative, name);
+}
+
+std::string RelativeName(const HeldTreeDirectory& directory, const std::string& name) {
+    return Joined(directory.relative, name);
 }
 
 bool BuildDirectoryPatterns() {
@@ -52,11 +80,13 @@ bool BuildDirectoryPatterns() {
     zip::ZipFreePatterns(driver.patterns);
     driver.counters.filesTotal = 0;
     bool enoughMemory = true;
-    WalkTree([&](const TreeDirectory& directory) {
-        if (directory.files.empty() || !enoughMemory) return;
+    WalkHeldTree([&](const HeldTreeDirectory& directory) {
+        uint32_t files = 0;
+        for (const dos::HeldDirectory::Entry& entry : directory.entries) files += entry.directory ? 0 : 1;
+        if (files == 0 || !enoughMemory) return;
         const std::string pattern = directory.relative.empty() ? "*.*" : directory.relative + "\\*.*";
         enoughMemory = zip::ZipAddPattern(pattern, driver.patterns);
-        driver.counters.filesTotal += static_cast<uint32_t>(directory.files.size());
+        driver.counters.filesTotal += files;
     });
     return enoughMemory;
 }

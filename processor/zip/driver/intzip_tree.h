@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/held_directory.h"
 
 namespace intzip {
 
@@ -22,8 +23,21 @@ struct TreeDirectory {
 std::string CurrentDirectory();
 void WalkTree(const std::function<void(const TreeDirectory&)>& visit);
 
+// One directory of a walk through held directories (platform/dos/held_directory.h).
+struct HeldTreeDirectory {
+    const dos::HeldDirectory& held;
+    const std::string& path;      // as TreeDirectory::path
+    const std::string& relative;  // as TreeDirectory::relative
+    const std::vector<dos::HeldDirectory::Entry>& entries;  // every entry, as listed
+};
+// The same walk through held directories: each directory is listed once and no entry is
+// examined; a subdirectory is entered through its parent's descriptor, never through a link
+// (nor when its name holds a '\', which no DOS path can name).
+void WalkHeldTree(const std::function<void(const HeldTreeDirectory&)>& visit);
+
 // "SUB\NAME" from a directory's relative path and a name ("NAME" at the root).
 std::string RelativeName(const TreeDirectory& directory, const std::string& name);
+std::string RelativeName(const HeldTreeDirectory& directory, const std::string& name);
 
 // Empties the pattern list and the file total, then adds "R\*.*" for each directory of the
 // tree that holds at least one file and counts every file into the total. False when memory
