@@ -7,8 +7,12 @@
 // returned T is therefore stamped T or later, so a file whose change time was below T when it
 // was read gets another change time from any later change. The coarse clock may lag the finer
 // stamps (a tickless processor advances it late): a file changed just before T may then not
-// count as settled yet, which only costs its caller a read.
+// count as settled yet, which only costs its caller a read. That holds only where the file
+// system stamps from this host's clock without truncating (ChangeTimesFollowThisClock); the
+// version of an opened file elsewhere never counts as settled.
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <cerrno>
 #include <ctime>
@@ -21,6 +25,12 @@ namespace {
 
 int64_t Nanoseconds(const struct timespec& t) { return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
 
+// Local file systems whose change times come from this host's clock to the nanosecond.
+constexpr int64_t kHostClockFileSystems[] = {
+    EXT4_SUPER_MAGIC, TMPFS_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC,
+    OVERLAYFS_SUPER_MAGIC, RAMFS_MAGIC,
+};
+
 }  // namespace
 
 int64_t FileClockNow() {
@@ -29,11 +39,19 @@ int64_t FileClockNow() {
     return Nanoseconds(now);
 }
 
+bool ChangeTimesFollowThisClock(int64_t fileSystemType, int64_t changedNs) {
+    if (changedNs % 1000000000 == 0) return false;
+    for (int64_t type : kHostClockFileSystems) {
+        if (type == fileSystemType) return true;
+    }
+    return false;
+}
+
 Error VersionOfOpenFile(const File& file, FileVersion* version) {
     struct stat st;
     if (file.HostDescriptor() < 0) return kErrInvalidHandle;
     if (fstat(file.HostDescriptor(), &st) != 0) return detail::FromErrno(errno);
-    *version = detail::VersionOf(st);
+    *version = detail::VersionOfOpened(file.HostDescriptor(), st);
     return kOk;
 }
 
@@ -45,6 +63,16 @@ FileVersion VersionOf(const struct stat& st) {
     version.size = static_cast<uint64_t>(st.st_size);
     version.modifiedNs = Nanoseconds(st.st_mtim);
     version.changedNs = Nanoseconds(st.st_ctim);
+    return version;
+}
+
+FileVersion VersionOfOpened(int fd, const struct stat& st) {
+    FileVersion version = VersionOf(st);
+    struct statfs fileSystem;
+    if (fstatfs(fd, &fileSystem) != 0 ||
+        !ChangeTimesFollowThisClock(static_cast<int64_t>(fileSystem.f_type), version.changedNs)) {
+        version.changedNs = kUnsettledChange;
+    }
     return version;
 }
 

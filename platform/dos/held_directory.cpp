@@ -142,7 +142,7 @@ Error HeldDirectory::OpenFile(const std::string& name, File* file, FileVersion* 
     detail::UniqueFd opened(fd);
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return kErrNotRegularFile;
-    *version = detail::VersionOf(st);
+    *version = detail::VersionOfOpened(fd, st);
     file->Close();
     FileAccess::Attach(file, opened.Release());
     return kOk;

@@ -17,6 +17,9 @@ namespace dos {
 // which no program can set back, so a file whose version is the same later still holds the
 // content it held then, as long as its change time was already in the past when it was read
 // (see VersionSettledBefore).
+// The version of an opened file (OpenFile, VersionOfOpenFile) carries kUnsettledChange as its
+// change time when its file system's change times cannot vouch for that: see
+// ChangeTimesFollowThisClock.
 struct FileVersion {
     FileIdentity identity;
     uint64_t size = 0;
@@ -24,6 +27,16 @@ struct FileVersion {
     int64_t changedNs = 0;
     bool operator==(const FileVersion&) const = default;
 };
+inline constexpr int64_t kUnsettledChange = INT64_MAX;
+
+// Whether a file system of this type (statfs f_type) stamps a change no earlier than this
+// host's coarse clock shows at that moment, judged also by one change time it gave
+// (nanoseconds). Only local file systems that stamp from this host's clock to the nanosecond
+// qualify: a network share stamps from its server's clock, which may lag this one, and a
+// file system that truncates stamps (whole seconds, FAT's two) can stamp a later change
+// earlier than the clock read before it. A change time of a whole second is taken as such a
+// truncated one.
+bool ChangeTimesFollowThisClock(int64_t fileSystemType, int64_t changedNs);
 
 // The host clock as the file system stamps changes with it (coarse, nanoseconds).
 int64_t FileClockNow();

@@ -223,6 +223,9 @@ Error StoreHostMode(int fd, uint32_t mode, bool mayHoldAttributes);
 std::vector<bool> CaseCollisions(const std::vector<std::string>& names);
 // The version of a file as its status shows it.
 FileVersion VersionOf(const struct stat& st);
+// The same for a file opened as `fd`, its change time kUnsettledChange where its file system
+// cannot vouch for it (ChangeTimesFollowThisClock).
+FileVersion VersionOfOpened(int fd, const struct stat& st);
 
 // ---- Host errors (host_errors.cpp) ---------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // Held directories: a walk by descriptors lists entries as find first/next does, never enters
 // or opens a link, never reaches outside its drive, deletes entries themselves whatever their
 // attributes, and tells a file's version apart once its content changes.
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,6 +139,29 @@ TEST(HeldDirectoryTest, DeletesReadOnlyFilesAndTellsVersionsApart) {
     EXPECT_FALSE(dos::Exists("C:\\APP\\SUB\\DATA.TXT", dos::Existence::kAnyEntry));
     EXPECT_EQ(held.DeleteEntry("SUB"), dos::kErrAccessDenied);
     EXPECT_TRUE(fs::is_directory(app + "/SUB"));
+}
+
+// A version counts as settled only where the file system stamps changes from this host's clock
+// to the nanosecond: a share stamped by its server's clock, FAT's two-second stamps or a
+// whole-second stamp could give a later change an earlier time, so such files are read again.
+TEST(HeldDirectoryTest, ChangeTimesVouchOnlyOnLocalFineStampingFileSystems) {
+    const int64_t fine = int64_t{1765000000} * 1000000000 + 123456789;
+    const int64_t wholeSecond = int64_t{1765000000} * 1000000000;
+    struct Case {
+        int64_t type;
+        int64_t changedNs;
+        bool follows;
+    } const cases[] = {
+        {EXT4_SUPER_MAGIC, fine, true},         {TMPFS_MAGIC, fine, true},
+        {XFS_SUPER_MAGIC, fine, true},          {BTRFS_SUPER_MAGIC, fine, true},
+        {OVERLAYFS_SUPER_MAGIC, fine, true},    {EXT4_SUPER_MAGIC, wholeSecond, false},
+        {NFS_SUPER_MAGIC, fine, false},         {SMB_SUPER_MAGIC, fine, false},
+        {0xFF534D42 /* CIFS */, fine, false},   {MSDOS_SUPER_MAGIC, fine, false},
+        {0x65735546 /* FUSE */, fine, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dos::ChangeTimesFollowThisClock(c.type, c.changedNs), c.follows) << std::hex << c.type;
+    }
 }
 
 }  // namespace
