@@ -5,17 +5,24 @@
 // times: those it had when it was read, or when this process made it (empty then). Each name
 // this process then creates there is added, and the directory's times after that creation are
 // recorded, so the listing stays trusted across the layer's own changes; any other change
-// gives the directory new times, and the next lookup reads it again. Deleting or renaming
+// gives the directory new times, and the next lookup reads it again. A listing read from disk
+// is kept only when the directory's last change was stamped before the clock read just ahead
+// of its times and names (file_versions.cpp says why a later change then always gives new
+// times, and on which file systems): a listing read within the clock tick of a change could
+// miss another change stamped in that same tick, so it answers once and is read again next
+// time. Deleting or renaming
 // through this layer forgets the listings of the directories it touched (and the descriptors
 // held for them, directory_descriptors.cpp); a child program run forgets them all.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <unordered_map>
 
+#include "platform/dos/held_directory.h"
 #include "platform/dos/internal.h"
 
 namespace dos::detail {
@@ -69,12 +76,14 @@ Listing EmptyListing(const struct stat& st) {
     return listing;
 }
 
-// Calls `visit` with every name of a directory but "." and "..", read with getdents64 into a
-// stack buffer. False when the directory cannot be opened.
+int OpenDirectory(const std::string& directory) {
+    return open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Calls `visit` with every name of an open directory but "." and "..", read with getdents64
+// into a stack buffer; closes it.
 template <typename Visit>
-bool ForEachName(const std::string& directory, Visit visit) {
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+void ForEachName(int fd, Visit visit) {
     alignas(dirent64) char buffer[32768];
     for (;;) {
         long size = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
@@ -88,7 +97,15 @@ bool ForEachName(const std::string& directory, Visit visit) {
         }
     }
     close(fd);
-    return true;
+}
+
+// Whether a listing read while the directory showed `st`, after the file clock read `clock`,
+// sees every later change as new times (see the header).
+bool Settled(int fd, const struct stat& st, int64_t clock) {
+    const int64_t changed = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+    struct statfs fileSystem;
+    return changed < clock && fstatfs(fd, &fileSystem) == 0 &&
+           ChangeTimesFollowThisClock(static_cast<int64_t>(fileSystem.f_type), changed);
 }
 
 void AddName(Listing* listing, std::string_view hostName) {
@@ -118,7 +135,9 @@ bool Answer(const Listing& listing, std::string_view wanted, std::string* found)
 
 bool ScanForName(const std::string& directory, std::string_view wanted, std::string* found) {
     bool any = false;
-    ForEachName(directory, [&](std::string_view name) {
+    const int fd = OpenDirectory(directory);
+    if (fd < 0) return false;
+    ForEachName(fd, [&](std::string_view name) {
         // A name of another length or first letter is passed over before the full compare.
         if (name.size() < wanted.size() || FoldCase(name[0]) != FoldCase(wanted[0])) return;
         if (!SameDosName(name, wanted)) return;
@@ -130,11 +149,25 @@ bool ScanForName(const std::string& directory, std::string_view wanted, std::str
 
 bool FindName(const std::string& directory, const struct stat& st, std::string_view wanted, std::string* found) {
     if (const Listing* listing = TrustedListing(directory, st)) return Answer(*listing, wanted, found);
-    // Read after `st` was taken: a change made meanwhile or later gives the directory new times.
-    Listing listing = EmptyListing(st);
-    if (!ForEachName(directory, [&](std::string_view name) { AddName(&listing, name); })) return false;
-    bool answered = Answer(listing, wanted, found);
-    Listings()[directory] = std::move(listing);
+    // The clock, then the directory's times, then its names: a change after the times were
+    // taken gives the directory new times, once the listing is settled.
+    const int64_t clock = FileClockNow();
+    const int fd = OpenDirectory(directory);
+    struct stat now;
+    if (fd < 0) return false;
+    if (fstat(fd, &now) != 0) {
+        close(fd);
+        return false;
+    }
+    Listing listing = EmptyListing(now);
+    const bool settled = Settled(fd, now, clock);
+    ForEachName(fd, [&](std::string_view name) { AddName(&listing, name); });
+    const bool answered = Answer(listing, wanted, found);
+    if (settled) {
+        Listings()[directory] = std::move(listing);
+    } else {
+        Listings().erase(directory);
+    }
     return answered;
 }
 

@@ -11,11 +11,14 @@
 // are those the listing was read (or made) under; the names this process creates there are
 // added to it as they are made, with the directory's times taken just after, so a tree being
 // extracted is read once per directory however many names it receives. Every change to a
-// directory's names sets both times to the time of the change; what a listing can miss is a
-// change by another process that leaves the times as recorded: one made in the same clock tick
-// as the last change before the directory was read (coarse clocks: up to 2 s on FAT, 1 s on
-// older network file systems, a few milliseconds on ext4), or one made between this process's
-// lookup and its own creation there. What such a change can do:
+// directory's names sets both times to the time of the change. A listing read from disk is
+// kept only when the directory's last change was stamped before the clock read ahead of it, on
+// a file system that stamps from this host's clock to the nanosecond (directory_listings.cpp),
+// so a later change always shows as new times. What a listing can still miss is a change by
+// another process that leaves the times as recorded after one of this process's own
+// creations: one made in the same clock tick as that creation (a few milliseconds on ext4),
+// or one made between this process's lookup and its own creation there. What such a change
+// can do:
 // - A name another process created is not found: in another case, a second name of that case
 //   is made beside it (find first/next then reports both as a case collision); in the case
 //   asked for, an exclusive creation meets it and refuses (80), and a truncating creation

@@ -277,7 +277,7 @@ TEST(DosLookup, RememberedListingsSeeEveryChange) {
     const std::string host = drives.Host();
     fs::create_directory(host + "/Old");
     WriteHostFile(host + "/Old/Alpha.Txt", "a");
-    // Times more than two seconds old: the listing of Old may be remembered once read.
+    // Times of a change well in the past: the listing of Old is remembered once read.
     sleep(3);
     ASSERT_TRUE(listings::Found("C:\\Old\\ALPHA.TXT"));
     WriteHostFile(host + "/Old/beta.txt", "b");  // at once, likely within the same clock tick
@@ -316,6 +316,17 @@ TEST(DosLookup, RememberedListingsSeeEveryChange) {
     fs::create_directory(host + "/Made/Gone");
     WriteHostFile(host + "/Made/Gone/g.txt", "g");
     EXPECT_TRUE(listings::Found("C:\\Made\\Gone\\G.TXT"));
+    // Read within the clock tick of another process's change, a listing answers once and is
+    // read again: a second change in that same tick may leave the directory's times as they were.
+    fs::create_directory(host + "/Fresh");
+    for (int round = 0; round < 20; ++round) {
+        const std::string first = "first" + std::to_string(round) + ".txt";
+        const std::string second = "second" + std::to_string(round) + ".txt";
+        WriteHostFile(host + "/Fresh/" + first, "1");
+        ASSERT_TRUE(listings::Found("C:\\FRESH\\FIRST" + std::to_string(round) + ".TXT"));
+        WriteHostFile(host + "/Fresh/" + second, "2");
+        EXPECT_TRUE(listings::Found("C:\\FRESH\\SECOND" + std::to_string(round) + ".TXT")) << second;
+    }
 }
 
 // A directory that received new names keeps its listing trusted across the layer's own
