@@ -9,14 +9,17 @@
 // therefore opened anew beneath the root; a held descriptor never stands for a name that now
 // names another directory. Renames and removals through the layer, a child program run and a
 // new drive map forget the descriptors concerned.
-// Decision: a held directory that another process moves elsewhere in the same instant as the
-// lookup still receives the new name; it is the directory the name named, and no link is ever
-// followed from it (creation is exclusive and does not follow the last name).
+// Decision: the lookup's stat follows links, so a directory another process moves out of the
+// drive and links back to its old name would still match; a held descriptor is therefore
+// opened anew beneath the root once it is older than kTrusted. Such a move can reach at most
+// the names created within that second, never through a link (creation is exclusive and does
+// not follow the last name).
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
+#include <ctime>
 
 #include "platform/dos/internal.h"
 
@@ -24,18 +27,26 @@ namespace dos::detail {
 namespace {
 
 constexpr size_t kHeld = 32;
+constexpr int64_t kTrustedNs = 1000000000;  // how long a descriptor is used without reopening
 
-struct HeldDirectory {
+struct HeldSlot {
     std::string host;  // empty: the slot is free
     dev_t device = 0;
     ino_t inode = 0;
+    int64_t openedNs = 0;  // monotonic clock when opened beneath the root
     UniqueFd fd;
 };
 
 struct Held {
-    std::array<HeldDirectory, kHeld> slots;
+    std::array<HeldSlot, kHeld> slots;
     size_t nextVictim = 0;  // slots are reused in turn once all are taken
 };
+
+int64_t MonotonicNs() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
 
 Held& HeldDirectories() {
     static Held held;
@@ -47,13 +58,15 @@ Held& HeldDirectories() {
 Error HeldParent(const Location& location, int* fd) {
     const std::string host = ParentHostPath(location);
     Held& held = HeldDirectories();
-    for (HeldDirectory& slot : held.slots) {
+    const int64_t now = MonotonicNs();
+    for (HeldSlot& slot : held.slots) {
         if (slot.host != host) continue;
-        if (location.parentKnown && slot.device == location.parent.st_dev && slot.inode == location.parent.st_ino) {
+        if (location.parentKnown && slot.device == location.parent.st_dev && slot.inode == location.parent.st_ino &&
+            now - slot.openedNs < kTrustedNs) {
             *fd = slot.fd.Get();
             return kOk;
         }
-        slot = HeldDirectory();  // no longer the directory of that name
+        slot = HeldSlot();  // no longer the directory of that name, or due to be opened anew
     }
     UniqueFd opened;
     if (Error error = OpenBeneath(location.drive, RelativeHostPath(location, location.names.size() - 1),
@@ -62,8 +75,8 @@ Error HeldParent(const Location& location, int* fd) {
     }
     struct stat st;
     if (fstat(opened.Get(), &st) != 0) return FromErrno(errno);
-    HeldDirectory* free = nullptr;
-    for (HeldDirectory& slot : held.slots) {
+    HeldSlot* free = nullptr;
+    for (HeldSlot& slot : held.slots) {
         if (slot.host.empty()) {
             free = &slot;
             break;
@@ -73,18 +86,18 @@ Error HeldParent(const Location& location, int* fd) {
         free = &held.slots[held.nextVictim];
         held.nextVictim = (held.nextVictim + 1) % kHeld;
     }
-    *free = HeldDirectory{host, st.st_dev, st.st_ino, std::move(opened)};
+    *free = HeldSlot{host, st.st_dev, st.st_ino, now, std::move(opened)};
     *fd = free->fd.Get();
     return kOk;
 }
 
 void ForgetHeldDirectories(const std::string& path) {
-    for (HeldDirectory& slot : HeldDirectories().slots) {
+    for (HeldSlot& slot : HeldDirectories().slots) {
         const std::string& key = slot.host;
         if (key.empty()) continue;
         bool below = path.empty() || key == path ||
                      (key.size() > path.size() && key.compare(0, path.size(), path) == 0 && key[path.size()] == '/');
-        if (below) slot = HeldDirectory();
+        if (below) slot = HeldSlot();
     }
 }
 

@@ -2,7 +2,8 @@
 // with implode (its two limits taken from the first bytes, so lazy matching and the search
 // depth vary too), and each stream is decoded back by the engine's own decoder. Whatever the
 // bytes, every encoder must succeed without touching memory it does not own, and every decoded
-// stream must be the input, byte for byte. (Stored members are the input itself.)
+// stream must be the input, byte for byte, also with buffers a previous input left behind.
+// (Stored members are the input itself.)
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "platform/dos/dos.h"
 #include "processor/zip/implode.h"
+#include "processor/zip/scratch_buffers.h"
 #include "tests/fuzz/fuzz_drive.h"
 #include "tests/support/encoder_round_trip.h"
 
@@ -46,6 +48,10 @@ void ImplodeRoundTrip(const Bytes& data, const zip::ImplodeLimits& limits) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    // The encoders' buffers carry over from input to input, as from member to member within
+    // one archive rewrite. The scope is never ended: at exit the pools it would empty are gone.
+    static const zip::ScratchScope* const reuseBuffers = new zip::ScratchScope;
+    (void)reuseBuffers;
     const Bytes data(bytes, bytes + size);
     for (int level = 1; level <= 9; ++level) {
         ExpectRoundTrip(zip::kMethodDeflated, 0, varno_test::DeflateBytes(data, level), data);

@@ -385,6 +385,13 @@ TEST(DosLookup, HeldDirectoriesFollowWhatTheNameNames) {
         {"the new name made a dangling link out of the drive", [](const std::string& host, const std::string& outside) {
              fs::create_symlink(outside + "/NEW", host + "/DIR/NEW");
          }, dos::kErrFileExists, nullptr},
+        // The same directory, reached by its old name through a link: once the held
+        // descriptor is due to be opened anew, the link out of the drive is refused.
+        {"moved out of the drive, linked back", [](const std::string& host, const std::string& outside) {
+             fs::rename(host + "/DIR", outside + "/DIR");
+             fs::create_directory_symlink(outside + "/DIR", host + "/DIR");
+             usleep(1200 * 1000);
+         }, dos::kErrAccessDenied, nullptr},
     };
     for (const Case& c : cases) {
         varno_test::TempDrives drives("C");
@@ -398,7 +405,7 @@ TEST(DosLookup, HeldDirectoriesFollowWhatTheNameNames) {
         c.change(host, outside);
         EXPECT_EQ(dos::CreateNewFile("C:\\DIR\\NEW", 0, &file), c.created) << c.what;
         file.Close();
-        for (const std::string& place : {host + "/DIR", host + "/Moved", host + "/Inner", outside}) {
+        for (const std::string& place : {host + "/DIR", host + "/Moved", host + "/Inner", outside, outside + "/DIR"}) {
             bool expected = c.landsIn && place == host + "/" + c.landsIn;
             bool there = !fs::is_symlink(place) && fs::exists(place + "/NEW");  // in the directory itself
             EXPECT_EQ(there, expected) << c.what << ": " << place;

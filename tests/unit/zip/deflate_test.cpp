@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "processor/zip/scratch_buffers.h"
 #include "processor/zip/zip_compress.h"
 #include "tests/support/encoder_round_trip.h"
 #include "tests/unit/zip/sample_data.h"
@@ -100,6 +101,23 @@ TEST(DeflateStream, SizesAroundTheWindowEdgeRoundTripThroughTheEngine) {
                 for (size_t i = 0; i < size; ++i) period[i] = static_cast<uint8_t>("abcabd"[i % 6]);
                 roundTrip(period, level);
             }
+        }
+    }
+}
+
+// Within one rewrite the encoders reuse their window, tables and symbol buffers from member to
+// member: what one member leaves behind must not change the next one's stream.
+TEST(DeflateStream, ReusedBuffersGiveTheStreamsOfFreshOnes) {
+    const std::vector<std::vector<uint8_t>> members = {
+        varno_test::RandomBytes(100000), varno_test::RunBytes(40000), {'a', 'b', 'a', 'b', 'a', 'b', 'c'},
+        varno_test::TextBytes(21000),    varno_test::BinaryBytes(5000), varno_test::RandomBytes(100000, 7), {},
+    };
+    for (int level : {1, 5, 9}) {
+        std::vector<std::vector<uint8_t>> fresh;
+        for (const auto& member : members) fresh.push_back(*varno_test::DeflateBytes(member, level));
+        zip::ScratchScope reuse;
+        for (size_t i = 0; i < members.size(); ++i) {
+            EXPECT_EQ(*varno_test::DeflateBytes(members[i], level), fresh[i]) << "level " << level << ", member " << i;
         }
     }
 }
